@@ -1,0 +1,13 @@
+# Every library comes from Debian packages installed by scripts/bootstrap; nothing is fetched.
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+find_package(glm REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(spdlog REQUIRED)
+if(TRANSFORMER_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(TRANSFORMER_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,34 @@
+#pragma once
+// Instantiate: copies of prefabs or of live objects, placed in the active scene (or under a
+// parent) and run at once (Awake and OnEnable if active; Start before their first Update).
+// A live object is copied field by field through the registry; links that point into the copied
+// tree point at the copies, links outside it are kept.
+
+#include "platform/content/prefab.h"
+#include "platform/core/game_object.h"
+#include "platform/math/types.h"
+
+GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
+GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+GameObject* Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
+inline GameObject* Instantiate(const Asset<const Prefab>& prefab, const Vector3& position, const Quaternion& rotation,
+                               Transform* parent = nullptr) {
+  return prefab ? Instantiate(*prefab, position, rotation, parent) : nullptr;
+}
+
+/// Copies the component's object and returns the same component on the copy.
+template <class T>
+  requires std::is_base_of_v<Component, T>
+T* Instantiate(const T* original, const Vector3& position, const Quaternion& rotation, Transform* parent = nullptr) {
+  if (!original) return nullptr;
+  GameObject* copy = Instantiate(original->gameObject(), position, rotation, parent);
+  if (!copy) return nullptr;
+  // The same index on the copy holds the copied component.
+  const GameObject* source = original->gameObject();
+  for (std::size_t i = 0; i < source->componentCount(); ++i)
+    if (source->componentAt(i) == original && i < copy->componentCount()) return dynamic_cast<T*>(copy->componentAt(i));
+  return nullptr;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Errors found while reading content files. Each names the file, the JSON pointer of the
+// offending value and what was expected, so a level designer can go straight to it:
+//   content/scenes/GamePlay.json:/objects/3/components/0/Levels/1/time: expected a number, got "ten"
+
+#include <string>
+#include <vector>
+
+struct LoadError {
+  std::string file;     // path as given to the loader (relative to the content folder where possible)
+  std::string pointer;  // JSON pointer, "" for the whole document
+  std::string message;  // what was expected / what is wrong
+
+  /// "file:pointer: message"
+  std::string ToString() const;
+};
+
+/// The errors of one load. Empty means success.
+class LoadErrors {
+ public:
+  void Add(std::string file, std::string pointer, std::string message);
+  void Add(LoadError error) { errors_.push_back(std::move(error)); }
+  void Append(const LoadErrors& other);
+
+  bool empty() const { return errors_.empty(); }
+  std::size_t size() const { return errors_.size(); }
+  const std::vector<LoadError>& all() const { return errors_; }
+  const LoadError& front() const { return errors_.front(); }
+  /// Every error, one per line.
+  std::string ToString() const;
+
+ private:
+  std::vector<LoadError> errors_;
+};
+
+/// Builds a JSON pointer one token at a time, escaping '~' and '/' as JSON pointers require.
+std::string JsonPointerJoin(const std::string& parent, const std::string& token);
+std::string JsonPointerJoin(const std::string& parent, std::size_t index);

@@ -1,0 +1,96 @@
+#pragma once
+// Virtual input: named axes and buttons that every control feeds (on-screen controls, the desktop
+// keyboard/mouse/gamepad mapping, input scripts), plus plain keys, the back key and pointer lock.
+// Edges (down/up) are computed once per frame in BeginFrame, so GetButtonDown is true for exactly
+// one frame per press, whoever reads it.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/math/types.h"
+
+/// Plain keys the game and the desktop mapping use. Escape is the back key.
+enum class KeyCode : std::uint16_t {
+  None,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+  Space, Return, Escape, Tab, Backspace, LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+  UpArrow, DownArrow, LeftArrow, RightArrow, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Count
+};
+
+/// "A", "Space", "Escape", "UpArrow", "Alpha1", ... and back; None for an unknown name.
+KeyCode KeyCodeFromName(std::string_view name);
+std::string_view KeyCodeName(KeyCode key);
+
+/// Who is feeding a value. Axis values of all sources add up (clamped to [-1, 1] except the
+/// pointer axes "Mouse X" and "Mouse Y"); a button is held while any source holds it.
+enum class InputSource : std::uint8_t { Script, Desktop, Gamepad, OnScreen, Count };
+
+enum class CursorLockMode { None, Locked, Confined };
+
+class VirtualInput {
+ public:
+  // --- written by controls ---
+  void SetAxis(InputSource source, std::string_view axis, float value);
+  /// Adds to a pointer axis for this frame only (mouse or look-pad deltas).
+  void AddAxisDelta(InputSource source, std::string_view axis, float delta);
+  void SetButton(InputSource source, std::string_view button, bool held);
+  void SetKey(InputSource source, KeyCode key, bool held);
+  /// Clears everything one source holds (a control disabled, focus lost, a script ended).
+  void ReleaseAll(InputSource source);
+
+  /// Starts a frame: computes down/up edges from the changes since the last BeginFrame and
+  /// clears the per-frame deltas of the previous frame.
+  void BeginFrame();
+
+  // --- read by the game ---
+  float GetAxis(std::string_view axis) const;
+  bool GetButton(std::string_view button) const;
+  bool GetButtonDown(std::string_view button) const;
+  bool GetButtonUp(std::string_view button) const;
+  bool GetKey(KeyCode key) const;
+  bool GetKeyDown(KeyCode key) const;
+  bool GetKeyUp(KeyCode key) const;
+  /// The back key (Escape on the desktop, the system back button on a phone) went down this frame.
+  bool BackPressed() const { return GetKeyDown(KeyCode::Escape); }
+
+  // --- pointer ---
+  CursorLockMode lockState() const { return lockState_; }
+  void SetLockState(CursorLockMode mode) { lockState_ = mode; }
+  bool cursorVisible() const { return cursorVisible_; }
+  void SetCursorVisible(bool visible) { cursorVisible_ = visible; }
+  /// Pointer position in reference-canvas pixels (1280x720, origin bottom left).
+  Vector2 mousePosition() const { return mousePosition_; }
+  void SetMousePosition(Vector2 position) { mousePosition_ = position; }
+
+  /// Everything back to rest (a new engine, a scene-independent reset in tests).
+  void Reset();
+
+ private:
+  struct ButtonState {
+    std::uint8_t heldBy = 0;  // one bit per InputSource
+    std::uint8_t pressesThisFrame = 0;  // a press and release between two frames still counts once
+    bool wasHeld = false;
+    bool down = false;
+    bool up = false;
+  };
+  struct AxisState {
+    float value[static_cast<int>(InputSource::Count)] = {};
+    float delta[static_cast<int>(InputSource::Count)] = {};  // pending for next frame
+    float frameDelta = 0;  // summed deltas visible this frame
+  };
+
+  static bool IsPointerAxis(std::string_view axis);
+  const ButtonState* FindButton(std::string_view name) const;
+
+  std::unordered_map<std::string, AxisState> axes_;
+  std::unordered_map<std::string, ButtonState> buttons_;
+  ButtonState keys_[static_cast<int>(KeyCode::Count)] = {};
+  CursorLockMode lockState_ = CursorLockMode::None;
+  bool cursorVisible_ = true;
+  Vector2 mousePosition_{0.0f};
+};

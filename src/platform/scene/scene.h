@@ -1,0 +1,55 @@
+#pragma once
+// A loaded scene: its root objects (which own everything below them), its name and build index,
+// and the settings of its file.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/math/types.h"
+
+/// The "settings" block of a scene file.
+struct SceneSettings {
+  Vector3 gravity{0.0f, -9.81f, 0.0f};
+  float fixedDeltaTime = 0.02f;
+  float timeScale = 1.0f;
+};
+
+class Scene {
+ public:
+  Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  /// Index in the build list, -1 for a scene that is not in it.
+  int buildIndex() const { return buildIndex_; }
+  /// Content path of the file it came from ("scenes/MainMenu.json"), empty when made in code.
+  const std::string& file() const { return file_; }
+  void SetFile(std::string file) { file_ = std::move(file); }
+
+  std::size_t rootCount() const { return roots_.size(); }
+  GameObject* root(std::size_t index) const { return roots_[index].get(); }
+  /// The root object with that name, or nullptr.
+  GameObject* FindRoot(std::string_view name) const;
+  /// The object at "/A/B/C" (whether active or not), or nullptr.
+  GameObject* FindPath(std::string_view path) const;
+  /// Number of objects in the scene, all levels.
+  std::size_t objectCount() const;
+
+  /// Adds a detached object as a root (before the scene is attached to the world, or by the world).
+  GameObject* AddRoot(std::unique_ptr<GameObject> object);
+
+  SceneSettings settings;
+
+ private:
+  friend class World;
+  std::string name_;
+  int buildIndex_;
+  std::string file_;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  bool attached_ = false;
+};

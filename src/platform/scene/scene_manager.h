@@ -1,0 +1,87 @@
+#pragma once
+// Loading scenes by build index or by name. LoadScene replaces the active scene at the start of
+// the next frame; LoadSceneAsync builds the scene on a loading thread while the current scene
+// keeps running, reports real progress (0 to 0.9 while building, 1 when done) and swaps it in at
+// the start of the first frame after it is built (and allowed). A scene that fails to load
+// leaves the current one running; the errors are logged and kept on the operation.
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "platform/content/load_error.h"
+#include "platform/scene/build_list.h"
+
+class Scene;
+class World;
+
+struct AsyncOperationState {
+  std::atomic<float> progress{0.0f};
+  std::atomic<bool> isDone{false};
+  /// False holds a built scene back (progress stays at 0.9) until set true.
+  std::atomic<bool> allowSceneActivation{true};
+  std::atomic<bool> failed{false};
+
+  /// The errors of a failed load (read after isDone).
+  LoadErrors errors() const;
+
+ private:
+  friend class SceneLoader;
+  mutable std::mutex mutex_;
+  LoadErrors errors_;
+};
+using AsyncOperation = std::shared_ptr<AsyncOperationState>;
+
+namespace SceneManager {
+
+/// Queues the scene for the start of the next frame; an unknown index or name logs an error and
+/// changes nothing. A later request replaces an earlier one not yet started.
+void LoadScene(int buildIndex);
+void LoadScene(std::string_view name);
+AsyncOperation LoadSceneAsync(int buildIndex);
+AsyncOperation LoadSceneAsync(std::string_view name);
+
+Scene& GetActiveScene();
+int sceneCountInBuildSettings();
+/// The build list of the current content folder (empty if it did not load).
+const BuildList& buildList();
+
+}  // namespace SceneManager
+
+/// The engine's side: the build list, the request queue and the loading thread.
+class SceneLoader {
+ public:
+  SceneLoader(World& world, BuildList buildList);
+  ~SceneLoader();
+  SceneLoader(const SceneLoader&) = delete;
+  SceneLoader& operator=(const SceneLoader&) = delete;
+
+  static SceneLoader* Current();
+  void MakeCurrent();
+
+  const BuildList& buildList() const { return buildList_; }
+
+  /// Loads a scene now (the command line's first scene, tests): false with errors if it failed,
+  /// and the running scene is kept.
+  bool LoadNow(int buildIndex, LoadErrors& errors);
+
+  void Request(int buildIndex);
+  AsyncOperation RequestAsync(int buildIndex);
+
+  /// Frame step 1: runs a queued load, or swaps in a finished asynchronous one.
+  void FinishPendingLoad();
+  /// True while an asynchronous load is building.
+  bool busy() const;
+
+ private:
+  struct AsyncJob;
+  void Swap(std::unique_ptr<Scene> scene);
+
+  World& world_;
+  BuildList buildList_;
+  int requested_ = -1;
+  std::unique_ptr<AsyncJob> job_;
+};
