@@ -137,10 +137,10 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
   velocity = (velocity - omega * temp) * decay;
   float output = target + (change + temp) * decay;
 
-  // Landing beyond the real target means the spring would overshoot: stop on it instead.
+  // Landing beyond the real target (or leaving it when already on it) would overshoot: stop on it.
   const float before = originalTarget - current;
   const float after = output - originalTarget;
-  if ((before > 0.0f && after > 0.0f) || (before < 0.0f && after < 0.0f)) {
+  if ((before >= 0.0f && after > 0.0f) || (before <= 0.0f && after < 0.0f)) {
     output = originalTarget;
     velocity = 0.0f;
   }
@@ -199,8 +199,11 @@ Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& veloc
   velocity = (velocity - omega * temp) * decay;
   Vector3 output = clampedTarget + (change + temp) * decay;
 
-  // Past the real target (the step crossed the plane through it): stop on it.
-  if (glm::dot(target - current, output - target) > 0.0f) {
+  // Past the real target (the step crossed the plane through it), or leaving it when already on it:
+  // stop on it.
+  const Vector3 before = target - current;
+  const Vector3 after = output - target;
+  if (glm::dot(before, after) > 0.0f || (before == Vec3::zero && after != Vec3::zero)) {
     output = target;
     velocity = Vec3::zero;
   }

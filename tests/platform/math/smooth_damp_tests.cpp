@@ -74,6 +74,17 @@ TEST(SmoothDamp, StopsOnTheTargetInsteadOfPassingIt) {
   }
 }
 
+TEST(SmoothDamp, StaysOnTheTargetWhenAlreadyThere) {
+  for (const float leftover : {3.0f, -3.0f}) {
+    float velocity = leftover;
+    EXPECT_EQ(Math::SmoothDamp(4, 4, velocity, 0.3f, 1 / 60.0f), 4);
+    EXPECT_EQ(velocity, 0);
+    Vector3 velocity3(leftover, 0, 0);
+    EXPECT_EQ(Math::SmoothDamp(Vec3::one, Vec3::one, velocity3, 0.3f, 1 / 60.0f), Vec3::one);
+    EXPECT_EQ(velocity3, Vec3::zero);
+  }
+}
+
 TEST(SmoothDampAngle, GoesTheShortWayAcrossTheWrap) {
   float angle = 350;
   float velocity = 0;
