@@ -123,6 +123,7 @@ class GameObject final : public Object {
   friend class World;
   friend class Transform;
   friend class Scene;
+  friend class Component;
 
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

@@ -47,6 +47,7 @@ class Scene {
 
  private:
   friend class World;
+  friend class Transform;
   std::string name_;
   int buildIndex_;
   std::string file_;

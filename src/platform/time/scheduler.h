@@ -84,10 +84,12 @@ class Scheduler {
   static bool IsDue(const RoutineWait& wait);
   void Resume(RoutineEntry& entry);
   void DropFinished();
+  void Halt(RoutineEntry& entry);
   static bool Matches(const InvokeEntry& e, const Component* owner, const MethodKey& key, std::string_view name);
 
   std::vector<RoutineEntry> routines_;
   std::vector<InvokeEntry> invokes_;
   std::uint64_t nextId_ = 1;
   bool ticking_ = false;
+  std::vector<std::uint64_t> running_;  // routines being resumed right now, innermost last
 };
