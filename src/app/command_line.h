@@ -1,0 +1,36 @@
+#pragma once
+// The command line of the game binary.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+  bool headless = false;
+  std::string contentDir;
+  std::string scene;  // name or build index; empty: the first scene of the build list
+  std::optional<int> level;
+  std::string inputScript;
+  std::optional<double> seconds;
+  std::optional<long> frames;
+  std::uint64_t seed = 0;
+  std::vector<std::string> dump;
+  long dumpEvery = 0;
+  std::string dataDir;
+  std::string screenshot;
+  bool validateContent = false;
+  std::string describe;
+  bool fullscreen = false;
+  std::optional<std::pair<int, int>> size;
+  bool help = false;
+  bool version = false;
+};
+
+struct ParseResult {
+  std::optional<CommandLine> options;
+  std::string error;  // set when options is empty
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string Usage();

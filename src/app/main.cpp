@@ -1,0 +1,72 @@
+// transformer: the game. In a window by default; --headless runs the same game loop without one.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/headless_runner.h"
+#include "app/paths.h"
+#include "app/register_types.h"
+#include "platform/app/application.h"
+#include "platform/app/engine.h"
+#include "platform/content/content_folder.h"
+#include "platform/content/inspector.h"
+#include "platform/content/validate.h"
+
+namespace {
+
+int ValidateContentFolder(const CommandLine& options, const char* executable) {
+  EngineConfig config;
+  config.contentDir = FindContentDir(options.contentDir, executable);
+  Engine engine(config);
+  LoadErrors errors = engine.loadErrors();
+  errors.Append(ValidateContent());
+  if (!errors.empty()) {
+    for (const LoadError& e : errors.all()) std::cerr << e.ToString() << '\n';
+    std::cerr << "transformer: " << errors.size() << " content error(s) in " << config.contentDir.string() << '\n';
+    return 1;
+  }
+  std::cout << "content is valid: " << config.contentDir.string() << '\n';
+  return 0;
+}
+
+int Describe(const std::string& type) {
+  auto description = DescribeType(type);
+  if (!description) {
+    std::cerr << "transformer: no registered type \"" << type << "\"\n";
+    return 1;
+  }
+  std::cout << description->dump(2) << '\n';
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const ParseResult parsed = ParseCommandLine(args);
+  if (!parsed.options) {
+    std::cerr << "transformer: " << parsed.error << '\n' << Usage();
+    return 2;
+  }
+  const CommandLine& options = *parsed.options;
+  if (options.help) {
+    std::cout << Usage();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "transformer " << Application::version() << '\n';
+    return 0;
+  }
+
+  RegisterAllTypes();
+  if (!options.describe.empty()) return Describe(options.describe);
+  if (options.validateContent) return ValidateContentFolder(options, argv[0]);
+
+  if (!options.headless) {
+    // The window (SDL2 + OpenGL) is not part of this build yet: the same game runs headless.
+    std::cerr << "transformer: no window in this build; running headless\n";
+  }
+  return RunGame(options, argv[0]);
+}

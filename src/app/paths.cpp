@@ -1,0 +1,27 @@
+#include "app/paths.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace {
+std::filesystem::path XdgFolder(const char* variable, const char* fallbackUnderHome) {
+  if (const char* value = std::getenv(variable); value && *value && std::filesystem::path(value).is_absolute())
+    return value;
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home && *home ? home : ".") / fallbackUnderHome;
+}
+}  // namespace
+
+std::filesystem::path FindContentDir(const std::string& option, const std::filesystem::path& executable) {
+  if (!option.empty()) return option;
+  std::error_code ec;
+  const std::filesystem::path installed =
+      std::filesystem::weakly_canonical(executable, ec).parent_path().parent_path() / "share/transformer/content";
+  if (!ec && std::filesystem::exists(installed / "build.json", ec)) return installed;
+  return TRANSFORMER_SOURCE_CONTENT;
+}
+
+std::filesystem::path FindDataDir(const std::string& option) {
+  if (!option.empty()) return option;
+  return XdgFolder("XDG_DATA_HOME", ".local/share") / "transformer";
+}
