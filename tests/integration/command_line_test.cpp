@@ -1,0 +1,117 @@
+// The game binary's command line, run as a player or a build script would run it.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "run_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "transformer-cli-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+ProcessResult Game(std::vector<std::string> args, const fs::path& dataDir) {
+  args.insert(args.begin(), GameBinary());
+  if (!dataDir.empty()) {
+    args.push_back("--data-dir");
+    args.push_back(dataDir.string());
+  }
+  return RunProcess(args);
+}
+
+struct UsageCase {
+  std::vector<std::string> args;
+  int exitCode;
+  std::string inOutput;  // found on stdout or stderr
+};
+
+class CommandLineUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(CommandLineUsage, AnswersWithTheRightStatusAndMessage) {
+  TempDir data;
+  const UsageCase& c = GetParam();
+  const ProcessResult r = Game(c.args, data.path());
+  EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+  EXPECT_NE((r.out + r.err).find(c.inOutput), std::string::npos) << "stdout: " << r.out << "\nstderr: " << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineUsage,
+    ::testing::Values(UsageCase{{"--help"}, 0, "usage: transformer"},
+                      UsageCase{{"--version"}, 0, "transformer 0.1.0"},
+                      UsageCase{{"--frobnicate"}, 2, "unknown option: --frobnicate"},
+                      UsageCase{{"--headless", "--frames"}, 2, "--frames needs a number of frames"},
+                      UsageCase{{"--headless", "--frames", "ten"}, 2, "--frames: expected a number of frames, got \"ten\""},
+                      UsageCase{{"--size", "100"}, 2, "--size: expected WIDTHxHEIGHT"},
+                      UsageCase{{"--headless", "--frames", "3", "--seconds", "1"}, 2, "cannot be used together"},
+                      UsageCase{{"--headless", "--dump", "LevelManager.Objectives"}, 2, "--dump LevelManager.Objectives"},
+                      UsageCase{{"--headless", "--scene", "NoSuchScene", "--frames", "1"}, 1, "no scene \"NoSuchScene\""},
+                      UsageCase{{"--headless", "--scene", "MainMenu", "--frames", "10"}, 0, ""},
+                      UsageCase{{"--headless", "--scene", "4", "--frames", "10"}, 0, ""},
+                      UsageCase{{"--describe", "NoSuchType"}, 1, "no registered type \"NoSuchType\""}));
+
+TEST(CommandLine, ValidateContentPassesOnTheGameContent) {
+  const ProcessResult r = Game({"--validate-content"}, {});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("content is valid"), std::string::npos);
+}
+
+TEST(CommandLine, ValidateContentNamesFileAndPointerInABrokenCopy) {
+  TempDir copy;
+  fs::copy(TRANSFORMER_SOURCE_CONTENT, copy.path() / "content", fs::copy_options::recursive);
+  const fs::path scene = copy.path() / "content/scenes/MainMenu.json";
+  nlohmann::json doc = nlohmann::json::parse(std::ifstream(scene));
+  ASSERT_TRUE(doc["objects"].is_array() && !doc["objects"].empty());
+  doc["objects"][0]["layer"] = "NoSuchLayer";
+  std::ofstream(scene) << doc.dump(2);
+
+  const ProcessResult r = Game({"--validate-content", "--content", (copy.path() / "content").string()}, {});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("scenes/MainMenu.json:/objects/0/layer:"), std::string::npos) << r.err;
+}
+
+TEST(CommandLine, ABrokenSceneStopsAHeadlessRunWithFileAndPointer) {
+  TempDir copy;
+  fs::copy(TRANSFORMER_SOURCE_CONTENT, copy.path() / "content", fs::copy_options::recursive);
+  std::ofstream(copy.path() / "content/scenes/MainMenu.json") << "{ \"objects\": [ { \"name\": 5 } ] }";
+  TempDir data;
+  const ProcessResult r =
+      Game({"--headless", "--content", (copy.path() / "content").string(), "--scene", "MainMenu", "--frames", "3"},
+           data.path());
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("scenes/MainMenu.json:/objects/0/name:"), std::string::npos) << r.err;
+}
+
+TEST(CommandLine, DumpPrintsTheNamedFieldsAsOneJsonLine) {
+  TempDir data;
+  const ProcessResult r =
+      Game({"--headless", "--scene", "MainMenu", "--frames", "5", "--dump", "/Main Camera:Camera.fieldOfView"}, data.path());
+  // Until a Camera component exists the field reads as null with an error line; the line's frame is right either way.
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const nlohmann::json line = nlohmann::json::parse(r.out);
+  EXPECT_EQ(line["frame"], 5);
+  EXPECT_TRUE(line.contains("/Main Camera:Camera.fieldOfView"));
+}
+
+}  // namespace
