@@ -4,7 +4,9 @@
 // Edges (down/up) are computed once per frame in BeginFrame, so GetButtonDown is true for exactly
 // one frame per press, whoever reads it.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -48,7 +50,9 @@ class VirtualInput {
   void BeginFrame();
 
   // --- read by the game ---
+  /// Sum of every source, clamped to [-1, 1]; the pointer axes are unclamped. Unknown axes read 0.
   float GetAxis(std::string_view axis) const;
+  /// Held by any source right now, or tapped (pressed and released) before this frame began.
   bool GetButton(std::string_view button) const;
   bool GetButtonDown(std::string_view button) const;
   bool GetButtonUp(std::string_view button) const;
@@ -71,24 +75,44 @@ class VirtualInput {
   void Reset();
 
  private:
+  static constexpr int kSources = static_cast<int>(InputSource::Count);
+
+  // One button or key. The game sees one held state per frame: a press that was released again
+  // before BeginFrame shows as held for that one frame, so a tap is never lost.
   struct ButtonState {
-    std::uint8_t heldBy = 0;  // one bit per InputSource
-    std::uint8_t pressesThisFrame = 0;  // a press and release between two frames still counts once
-    bool wasHeld = false;
+    std::uint8_t heldBy = 0;            // one bit per InputSource, live
+    std::uint8_t pressesThisFrame = 0;  // not held -> held changes since the last BeginFrame
+    std::uint8_t releasesThisFrame = 0; // held -> not held changes since the last BeginFrame
+    bool tapShown = false;              // a tap is showing as held this frame
+    bool shownHeld = false;             // what the game saw as held this frame
     bool down = false;
     bool up = false;
+
+    void Set(InputSource source, bool held);
+    void BeginFrame();
+    bool held() const { return heldBy != 0 || tapShown; }
   };
   struct AxisState {
-    float value[static_cast<int>(InputSource::Count)] = {};
-    float delta[static_cast<int>(InputSource::Count)] = {};  // pending for next frame
-    float frameDelta = 0;  // summed deltas visible this frame
+    float value[kSources] = {};
+    float delta[kSources] = {};       // pending, shown from the next BeginFrame on
+    float frameDelta[kSources] = {};  // shown this frame
   };
+  // Lets the maps be searched with a string_view without building a string.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  template <typename T>
+  using NameMap = std::unordered_map<std::string, T, NameHash, std::equal_to<>>;
 
   static bool IsPointerAxis(std::string_view axis);
+  static bool IsKey(KeyCode key);
   const ButtonState* FindButton(std::string_view name) const;
+  AxisState& AxisNamed(std::string_view name);
+  ButtonState& ButtonNamed(std::string_view name);
 
-  std::unordered_map<std::string, AxisState> axes_;
-  std::unordered_map<std::string, ButtonState> buttons_;
+  NameMap<AxisState> axes_;
+  NameMap<ButtonState> buttons_;
   ButtonState keys_[static_cast<int>(KeyCode::Count)] = {};
   CursorLockMode lockState_ = CursorLockMode::None;
   bool cursorVisible_ = true;

@@ -1,0 +1,309 @@
+#include "platform/input/input_script.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::string_view kEventKeys[] = {"t", "frame", "axis", "press", "hold", "for", "key", "click"};
+constexpr std::string_view kActionKeys[] = {"axis", "press", "hold", "key", "click"};
+
+// What a wrong value was, for "expected ..., got X": scalars as written, containers by kind.
+std::string Describe(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::object: return "an object";
+    case Json::value_t::array: return "an array";
+    case Json::value_t::null: return "null";
+    case Json::value_t::string: {
+      std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+      constexpr std::size_t kLongest = 40;
+      if (text.size() > kLongest) text = text.substr(0, kLongest) + "...\"";
+      return text;
+    }
+    default: return value.dump();
+  }
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// "a, b or c" (or "a and b") for error messages.
+template <typename Names>
+std::string ListOf(const Names& names, std::string_view lastJoin = "or") {
+  std::string out;
+  const std::size_t count = std::size(names);
+  std::size_t i = 0;
+  for (std::string_view name : names) {
+    if (i > 0) out += (i + 1 == count) ? " " + std::string(lastJoin) + " " : std::string(", ");
+    out += name;
+    ++i;
+  }
+  return out;
+}
+
+bool IsOneOf(std::string_view key, const auto& names) {
+  for (std::string_view name : names) {
+    if (name == key) return true;
+  }
+  return false;
+}
+
+// Reads one event's values and reports each bad one; the caller drops the event on any error.
+class EventReader {
+ public:
+  EventReader(const std::string& file, std::string pointer, LoadErrors& errors)
+      : file_(file), pointer_(std::move(pointer)), errors_(errors) {}
+
+  std::optional<InputEvent> Read(const Json& object) {
+    const std::size_t errorsBefore = errors_.size();
+    if (!object.is_object()) {
+      Fail(pointer_, "expected an event object, got " + Describe(object));
+      return std::nullopt;
+    }
+    CheckKeys(object);
+    InputEvent event;
+    ReadWhen(object, event);
+    ReadAction(object, event);
+    if (errors_.size() != errorsBefore) return std::nullopt;
+    return event;
+  }
+
+ private:
+  void Fail(const std::string& pointer, std::string message) { errors_.Add(file_, pointer, std::move(message)); }
+  std::string At(const std::string& key) const { return JsonPointerJoin(pointer_, key); }
+
+  void CheckKeys(const Json& object) {
+    for (const auto& [key, value] : object.items()) {
+      if (IsOneOf(key, kEventKeys)) continue;
+      Fail(At(key), "unknown key " + Quoted(key) + " (an event has " + ListOf(kEventKeys) + ")");
+    }
+  }
+
+  void ReadWhen(const Json& object, InputEvent& event) {
+    const bool hasTime = object.contains("t");
+    const bool hasFrame = object.contains("frame");
+    if (hasTime && hasFrame) {
+      Fail(pointer_, "give either \"t\" or \"frame\", not both");
+      return;
+    }
+    if (!hasTime && !hasFrame) {
+      Fail(pointer_, "missing \"t\" (seconds) or \"frame\" (frame number)");
+      return;
+    }
+    if (hasTime) {
+      const Json& t = object.at("t");
+      if (!t.is_number()) {
+        Fail(At("t"), "expected a number, got " + Describe(t));
+      } else if (const double seconds = t.get<double>(); !std::isfinite(seconds) || seconds < 0) {
+        Fail(At("t"), "expected a time in seconds >= 0, got " + Describe(t));
+      } else {
+        event.time = seconds;
+      }
+      return;
+    }
+    const Json& frame = object.at("frame");
+    if (frame.is_number_unsigned()) {
+      const auto number = frame.get<std::uint64_t>();
+      if (number >= 1 && number <= static_cast<std::uint64_t>(std::numeric_limits<long>::max())) {
+        event.frame = static_cast<long>(number);
+        return;
+      }
+    }
+    Fail(At("frame"), "expected a frame number (an integer >= 1), got " + Describe(frame));
+  }
+
+  void ReadAction(const Json& object, InputEvent& event) {
+    std::vector<std::string_view> actions;
+    for (std::string_view action : kActionKeys) {
+      if (object.contains(action)) actions.push_back(action);
+    }
+    if (actions.empty()) {
+      Fail(pointer_, "missing an action (" + ListOf(kActionKeys) + ")");
+    } else if (actions.size() > 1) {
+      Fail(pointer_, "one action per event, got " + ListOf(actions, "and"));
+    }
+    CheckHoldFor(object, actions.size() == 1 ? actions.front() : std::string_view{}, event);
+    if (actions.size() != 1) return;
+
+    const std::string_view action = actions.front();
+    const Json& value = object.at(action);
+    if (action == "axis") {
+      event.kind = InputEvent::Kind::Axis;
+      ReadAxes(value, event);
+    } else if (action == "press" || action == "hold") {
+      event.kind = action == "press" ? InputEvent::Kind::Press : InputEvent::Kind::Hold;
+      ReadName(value, std::string(action), "a button name", event.name);
+    } else if (action == "key") {
+      event.kind = InputEvent::Kind::Key;
+      ReadKey(value, event);
+    } else {
+      event.kind = InputEvent::Kind::Click;
+      ReadClickPath(value, event);
+    }
+  }
+
+  // "for" belongs to "hold" and to nothing else.
+  void CheckHoldFor(const Json& object, std::string_view action, InputEvent& event) {
+    const bool hasFor = object.contains("for");
+    if (action == "hold" && !hasFor) {
+      Fail(pointer_, "\"hold\" needs \"for\" (seconds to hold)");
+      return;
+    }
+    if (!hasFor) return;
+    if (!action.empty() && action != "hold") {
+      Fail(At("for"), "\"for\" only goes with \"hold\"");
+      return;
+    }
+    const Json& seconds = object.at("for");
+    if (!seconds.is_number()) {
+      Fail(At("for"), "expected a number, got " + Describe(seconds));
+    } else if (const double value = seconds.get<double>(); !std::isfinite(value) || value <= 0) {
+      Fail(At("for"), "expected seconds > 0, got " + Describe(seconds));
+    } else {
+      event.holdFor = value;
+    }
+  }
+
+  void ReadAxes(const Json& value, InputEvent& event) {
+    if (!value.is_object()) {
+      Fail(At("axis"), "expected an object of axis names and values, got " + Describe(value));
+      return;
+    }
+    if (value.empty()) {
+      Fail(At("axis"), "expected at least one axis, got an empty object");
+      return;
+    }
+    for (const auto& [name, amount] : value.items()) {
+      const std::string pointer = JsonPointerJoin(At("axis"), name);
+      if (name.empty()) {
+        Fail(pointer, "an axis needs a name");
+      } else if (!amount.is_number() || !std::isfinite(amount.get<double>())) {
+        Fail(pointer, "expected a number, got " + Describe(amount));
+      } else {
+        event.axes.emplace_back(name, amount.get<float>());
+      }
+    }
+  }
+
+  bool ReadName(const Json& value, const std::string& key, std::string_view what, std::string& out) {
+    if (!value.is_string()) {
+      Fail(At(key), "expected " + std::string(what) + ", got " + Describe(value));
+      return false;
+    }
+    if (value.get_ref<const std::string&>().empty()) {
+      Fail(At(key), "expected " + std::string(what) + ", got an empty string");
+      return false;
+    }
+    out = value.get<std::string>();
+    return true;
+  }
+
+  void ReadKey(const Json& value, InputEvent& event) {
+    if (!ReadName(value, "key", "a key name", event.name)) return;
+    event.key = KeyCodeFromName(event.name);
+    if (event.key == KeyCode::None) {
+      Fail(At("key"), "unknown key name " + Describe(value) +
+                          " (key names look like \"A\", \"Alpha1\", \"Space\", \"Escape\", \"UpArrow\", \"F1\")");
+    }
+  }
+
+  void ReadClickPath(const Json& value, InputEvent& event) {
+    if (!ReadName(value, "click", "a UI path", event.name)) return;
+    if (event.name.front() != '/') {
+      Fail(At("click"), "expected a UI path starting with \"/\", got " + Describe(value));
+    }
+  }
+
+  const std::string& file_;
+  std::string pointer_;
+  LoadErrors& errors_;
+};
+
+// nlohmann's text is "[json.exception.parse_error.101] parse error at line 1, column 5: <what>";
+// keep only <what>, since the byte, line and column are given on their own.
+std::string ParseErrorDetail(const std::string& what) {
+  const std::size_t start = what.find("parse error");
+  const std::size_t colon = start == std::string::npos ? std::string::npos : what.find(": ", start);
+  return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
+std::string LineAndColumn(const std::string& text, std::size_t byte) {
+  std::size_t line = 1;
+  std::size_t column = 1;
+  const std::size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
+  for (std::size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+}  // namespace
+
+std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& fileName,
+                                              LoadErrors& errors) {
+  Json document;
+  try {
+    document = Json::parse(text);
+  } catch (const Json::parse_error& error) {
+    errors.Add(fileName, "",
+               "malformed JSON at byte " + std::to_string(error.byte) + " (" + LineAndColumn(text, error.byte) +
+                   "): " + ParseErrorDetail(error.what()));
+    return std::nullopt;
+  }
+
+  const std::size_t errorsBefore = errors.size();
+  if (!document.is_object()) {
+    errors.Add(fileName, "", "expected an object with \"events\", got " + Describe(document));
+    return std::nullopt;
+  }
+  for (const auto& [key, value] : document.items()) {
+    if (key == "events") continue;
+    errors.Add(fileName, JsonPointerJoin("", key), "unknown key " + Quoted(key) + " (a script has only \"events\")");
+  }
+  const auto events = document.find("events");
+  if (events == document.end()) {
+    errors.Add(fileName, "", "missing \"events\" (an array of events)");
+    return std::nullopt;
+  }
+  if (!events->is_array()) {
+    errors.Add(fileName, "/events", "expected an array of events, got " + Describe(*events));
+    return std::nullopt;
+  }
+
+  InputScript script;
+  for (std::size_t i = 0; i < events->size(); ++i) {
+    EventReader reader(fileName, JsonPointerJoin("/events", i), errors);
+    if (std::optional<InputEvent> event = reader.Read((*events)[i])) script.events.push_back(std::move(*event));
+  }
+  if (errors.size() != errorsBefore) return std::nullopt;
+  return script;
+}
+
+std::optional<InputScript> InputScript::LoadFile(const std::string& path, LoadErrors& errors) {
+  std::error_code code;
+  if (!std::filesystem::is_regular_file(path, code)) {
+    errors.Add(path, "", std::filesystem::exists(path, code) ? "not a file" : "no such file");
+    return std::nullopt;
+  }
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (!file || !text) {
+    errors.Add(path, "", "could not read the file");
+    return std::nullopt;
+  }
+  return Parse(text.str(), path, errors);
+}

@@ -1,0 +1,70 @@
+#include <algorithm>
+
+#include "platform/input/input_script.h"
+
+namespace {
+
+// Times come from summed float steps, so an event at 2.0 may meet a clock reading 1.9999999.
+constexpr double kTimeSlack = 1e-6;
+
+}  // namespace
+
+InputScriptPlayer::InputScriptPlayer(InputScript script)
+    : script_(std::move(script)), fired_(script_.events.size(), false) {}
+
+std::vector<std::string> InputScriptPlayer::Apply(long frame, double unscaledTime, VirtualInput& input) {
+  // Release one-frame presses from earlier frames and holds whose time is up. A button or key
+  // another running press or hold still holds stays down.
+  auto ended = [&](const Held& held) {
+    if (held.releaseAtTime >= 0) return unscaledTime + kTimeSlack >= held.releaseAtTime;
+    return frame > held.releaseAfterFrame;
+  };
+  auto sameTarget = [](const Held& a, const Held& b) {
+    return a.isKey == b.isKey && (a.isKey ? a.key == b.key : a.button == b.button);
+  };
+  const auto firstEnded = std::stable_partition(held_.begin(), held_.end(), [&](const Held& h) { return !ended(h); });
+  for (auto it = firstEnded; it != held_.end(); ++it) {
+    const bool stillHeld = std::any_of(held_.begin(), firstEnded, [&](const Held& h) { return sameTarget(h, *it); });
+    if (stillHeld) continue;
+    if (it->isKey) {
+      input.SetKey(InputSource::Script, it->key, false);
+    } else {
+      input.SetButton(InputSource::Script, it->button, false);
+    }
+  }
+  held_.erase(firstEnded, held_.end());
+
+  // Fire what is due, in file order.
+  std::vector<std::string> clicks;
+  for (std::size_t i = 0; i < script_.events.size(); ++i) {
+    const InputEvent& event = script_.events[i];
+    const bool due = (event.frame && *event.frame <= frame) || (event.time && *event.time <= unscaledTime + kTimeSlack);
+    if (fired_[i] || !due) continue;
+    fired_[i] = true;
+    switch (event.kind) {
+      case InputEvent::Kind::Axis:
+        for (const auto& [axis, value] : event.axes) input.SetAxis(InputSource::Script, axis, value);
+        break;
+      case InputEvent::Kind::Press:
+        input.SetButton(InputSource::Script, event.name, true);
+        held_.push_back({.button = event.name, .releaseAfterFrame = frame});
+        break;
+      case InputEvent::Kind::Hold:
+        input.SetButton(InputSource::Script, event.name, true);
+        held_.push_back({.button = event.name, .releaseAtTime = unscaledTime + event.holdFor});
+        break;
+      case InputEvent::Kind::Key:
+        input.SetKey(InputSource::Script, event.key, true);
+        held_.push_back({.isKey = true, .button = {}, .key = event.key, .releaseAfterFrame = frame});
+        break;
+      case InputEvent::Kind::Click:
+        clicks.push_back(event.name);
+        break;
+    }
+  }
+  return clicks;
+}
+
+bool InputScriptPlayer::finished() const {
+  return held_.empty() && std::all_of(fired_.begin(), fired_.end(), [](bool fired) { return fired; });
+}
