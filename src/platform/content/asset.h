@@ -2,6 +2,7 @@
 // Shared assets loaded from content files by path ("audio/fire.wav", "prefabs/bullet.json"):
 // loaded once per engine content folder, shared by every user, alive while anything holds them
 // (the cache holds them for the life of the content folder). Each asset type registers a loader.
+// The cache may be used from the loading thread; loaders must not touch the running scene.
 
 #include <filesystem>
 #include <functional>
@@ -39,7 +40,8 @@ void RegisterLoader(std::string kind, AssetLoader<T> loader) {
 
 // Type-erased cache (assets.cpp), keyed by type and normalised content path.
 std::shared_ptr<void> FindCached(std::type_index type, const std::string& contentPath);
-void Store(std::type_index type, const std::string& contentPath, std::shared_ptr<void> asset);
+/// Caches an asset; returns the cached one (an asset another thread stored first wins).
+std::shared_ptr<void> Store(std::type_index type, const std::string& contentPath, std::shared_ptr<void> asset);
 /// Resolves a content path inside the current content folder; errors for absolute paths, "..",
 /// and missing files.
 std::optional<std::filesystem::path> Resolve(std::string_view contentPath, LoadErrors& errors);
@@ -60,8 +62,8 @@ std::shared_ptr<T> Load(std::string_view contentPath, LoadErrors& errors) {
   auto file = Resolve(path, errors);
   if (!file) return nullptr;
   std::shared_ptr<T> asset = AssetLoaders<T>::loader(*file, path, errors);
-  if (asset) Store(typeid(T), path, asset);
-  return asset;
+  if (!asset) return nullptr;
+  return std::static_pointer_cast<T>(Store(typeid(T), path, asset));
 }
 
 }  // namespace Assets

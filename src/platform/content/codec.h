@@ -6,6 +6,7 @@
 // Asset<T> content paths.
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <memory>
@@ -195,15 +196,23 @@ struct Codec<std::vector<T>> {
   }
 };
 
+/// The name a designer knows a C++ type by: its registered name, else the demangled C++ name.
+std::string ReadableTypeName(const std::type_info& type);
+
 // Links. In a file: null, or {"ref": "/A/B"} (an object, its Transform, or its first component
 // of the Ref's type), or {"ref": "/A/B", "component": "Health"}.
-std::string LinkTargetName(const Object* target);  // "/A/B" or {"ref", "component"} text for the inspector
+/// "/A/B" for an object, "/A/B (Health)" for a component, "none" for null (inspector text).
+std::string LinkTargetName(const Object* target);
+/// null, {"ref": "/A/B"} or {"ref": "/A/B", "component": "Health"} (the form files use).
 Json WriteLink(const Object* target);
 /// Finds on `target` the component named `component` (registered type name), or with no name
-/// the first component that `accept` takes; returns it through `accept` or an error message.
+/// the first component that `accept` takes; returns "" once `accept` took one, else an error
+/// message naming `expected` (the C++ type of the link).
 std::string LinkComponent(GameObject& target, const std::string& component,
-                          const std::function<bool(Component*)>& accept, std::string_view expected);
-void ReadLink(const Json& j, ReadContext& ctx, std::function<std::string(GameObject&)> assign);
+                          const std::function<bool(Component*)>& accept, const std::type_info& expected);
+/// Reads {"ref": path, "component": name} and defers it; nullptr (with the error reported) for
+/// anything else. The caller sets the link's assign.
+PendingLink* ReadLink(const Json& j, ReadContext& ctx);
 
 template <class T>
 struct Codec<Ref<T>> {
@@ -215,22 +224,20 @@ struct Codec<Ref<T>> {
   static void Read(const Json& j, Ref<T>& out, ReadContext& ctx) {
     out.Reset();
     if (j.is_null()) return;
-    ReadLink(j, ctx, [&out](GameObject& target) -> std::string {
+    PendingLink* link = ReadLink(j, ctx);
+    if (!link) return;
+    const std::string component = link->component;
+    link->assign = [&out, component](GameObject& target) -> std::string {
       if constexpr (std::is_same_v<T, GameObject>) {
+        if (!component.empty()) return "a link to an object takes no \"component\" (got \"" + component + "\")";
         out = &target;
         return {};
       } else if constexpr (std::is_same_v<T, Transform>) {
+        if (!component.empty() && component != "Transform")
+          return "a link to a transform takes no \"component\" (got \"" + component + "\")";
         out = target.transform();
         return {};
       } else {
-        return {};  // resolved by the component form below
-      }
-    });
-    if constexpr (!std::is_same_v<T, GameObject> && !std::is_same_v<T, Transform>) {
-      // Replace the assign with the component lookup (needs the "component" key).
-      PendingLink& link = ctx.links.back();
-      const std::string component = link.component;
-      link.assign = [&out, component](GameObject& target) -> std::string {
         return LinkComponent(
             target, component,
             [&out](Component* c) {
@@ -240,9 +247,9 @@ struct Codec<Ref<T>> {
               }
               return false;
             },
-            typeid(T).name());
-      };
-    }
+            typeid(T));
+      }
+    };
   }
   static Json Write(const Ref<T>& v, WriteContext&) {
     if constexpr (std::is_base_of_v<Object, T>) return WriteLink(v.get());
@@ -261,6 +268,11 @@ struct Codec<Ref<T>> {
   }
 };
 
+/// Reports the errors of loading an asset named in a field: a problem with the path itself at
+/// the field ("cannot load sound clip "x": ..."), problems inside the asset's file as they are.
+void ReportAssetErrors(const LoadErrors& errors, const std::string& contentPath, const std::string& kind,
+                       ReadContext& ctx);
+
 // Assets: a content path string ("audio/fire.wav"), null for none; loaded once and shared.
 template <class T>
 struct Codec<std::shared_ptr<T>> {
@@ -270,12 +282,9 @@ struct Codec<std::shared_ptr<T>> {
     if (j.is_null()) return;
     if (!j.is_string()) return ctx.Expected("a content path", j);
     LoadErrors errors;
-    auto loaded = Assets::Load<std::remove_const_t<T>>(j.get<std::string>(), errors);
-    if (!loaded) {
-      for (const LoadError& e : errors.all())
-        ctx.Error(e.file.empty() ? e.message : e.ToString());
-      return;
-    }
+    const std::string path = j.get<std::string>();
+    auto loaded = Assets::Load<std::remove_const_t<T>>(path, errors);
+    if (!loaded) return ReportAssetErrors(errors, path, AssetLoaders<std::remove_const_t<T>>::kind(), ctx);
     out = std::move(loaded);
   }
   static Json Write(const std::shared_ptr<T>& v, WriteContext&) {
@@ -285,4 +294,3 @@ struct Codec<std::shared_ptr<T>> {
   }
   static void Clone(const std::shared_ptr<T>& from, std::shared_ptr<T>& to, CloneContext&) { to = from; }
 };
-

@@ -22,6 +22,8 @@ struct PendingLink {
   GameObject* base = nullptr;  // the prefab root for "./" paths
   /// Stores the resolved object (never null); returns an error message, or "" when it fits.
   std::function<std::string(GameObject& target)> assign;
+  /// Set when the field it belongs to was read again (a prefab override): the link is skipped.
+  bool superseded = false;
 };
 
 class ReadContext {
@@ -53,12 +55,32 @@ class ReadContext {
   Scope Enter(const std::string& token) { return Scope(*this, token); }
   Scope Enter(std::size_t index) { return Scope(*this, index); }
 
+  /// Reads another file (a prefab inside a scene) for the scope's lifetime: errors name that
+  /// file and pointers start at `pointer` in it.
+  class FileScope {
+   public:
+    FileScope(ReadContext& ctx, std::string file, std::string pointer);
+    ~FileScope();
+    FileScope(const FileScope&) = delete;
+    FileScope& operator=(const FileScope&) = delete;
+
+   private:
+    ReadContext& ctx_;
+    std::string savedFile_;
+    std::string savedPointer_;
+  };
+  FileScope EnterFile(std::string file, std::string pointer = "") {
+    return FileScope(*this, std::move(file), std::move(pointer));
+  }
+
   /// The prefab root that "./" links are relative to (nullptr in a scene's own objects).
   GameObject* linkBase = nullptr;
   /// Links collected while reading; resolved by the loader at the end.
   std::vector<PendingLink> links;
-  /// Defers a link at the current pointer.
-  void DeferLink(std::string path, std::string component, std::function<std::string(GameObject&)> assign);
+  /// Defers a link at the current pointer. A path that is neither "/A/B" nor "./A/B" (or "./"
+  /// outside a prefab) is reported at once and gives nullptr. The pointer is valid until the
+  /// next link is deferred.
+  PendingLink* DeferLink(std::string path, std::string component, std::function<std::string(GameObject&)> assign);
 
  private:
   std::string file_;

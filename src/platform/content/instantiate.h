@@ -2,7 +2,9 @@
 // Instantiate: copies of prefabs or of live objects, placed in the active scene (or under a
 // parent) and run at once (Awake and OnEnable if active; Start before their first Update).
 // A live object is copied field by field through the registry; links that point into the copied
-// tree point at the copies, links outside it are kept.
+// tree point at the copies, links outside it are kept. Copies made at run time are named like
+// their original with "(Clone)" appended ("Bullet(Clone)"); a failed prefab build logs its errors
+// and gives nullptr.
 
 #include "platform/content/prefab.h"
 #include "platform/core/game_object.h"
@@ -19,16 +21,13 @@ inline GameObject* Instantiate(const Asset<const Prefab>& prefab, const Vector3&
   return prefab ? Instantiate(*prefab, position, rotation, parent) : nullptr;
 }
 
-/// Copies the component's object and returns the same component on the copy.
+/// Copies the component's object and returns the copy of that component (nullptr when its
+/// type is not registered, so it was not copied).
+Component* InstantiateComponent(const Component* original, const Vector3& position, const Quaternion& rotation,
+                                Transform* parent);
+
 template <class T>
   requires std::is_base_of_v<Component, T>
 T* Instantiate(const T* original, const Vector3& position, const Quaternion& rotation, Transform* parent = nullptr) {
-  if (!original) return nullptr;
-  GameObject* copy = Instantiate(original->gameObject(), position, rotation, parent);
-  if (!copy) return nullptr;
-  // The same index on the copy holds the copied component.
-  const GameObject* source = original->gameObject();
-  for (std::size_t i = 0; i < source->componentCount(); ++i)
-    if (source->componentAt(i) == original && i < copy->componentCount()) return dynamic_cast<T*>(copy->componentAt(i));
-  return nullptr;
+  return dynamic_cast<T*>(InstantiateComponent(original, position, rotation, parent));
 }

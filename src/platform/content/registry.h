@@ -18,6 +18,7 @@
 //   registry.Component<LevelManager>("LevelManager").ExecutionOrder(-100);
 
 #include <concepts>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -83,6 +84,36 @@ class Fields {
     };
     f.clone = [member](const void* from, void* to, CloneContext& ctx) {
       Codec<V>::Clone(static_cast<const T*>(from)->*member, static_cast<T*>(to)->*member, ctx);
+    };
+    d_.fields.push_back(std::move(f));
+    return FieldBuilder(d_.fields.back());
+  }
+
+  /// A field kept behind accessors (Transform's pose): get(const T&) -> V, set(T&, const V&).
+  /// Plain values only: a link cannot be deferred into a temporary, so links are refused.
+  template <class V, class Get, class Set>
+  FieldBuilder Property(std::string name, Get get, Set set) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.typeName = Codec<V>::TypeName();
+    f.read = [get, set](void* object, const Json& value, ReadContext& ctx) {
+      T& self = *static_cast<T*>(object);
+      V v = get(static_cast<const T&>(self));
+      const std::size_t links = ctx.links.size();
+      Codec<V>::Read(value, v, ctx);
+      if (ctx.links.size() != links) {
+        ctx.links.resize(links);
+        return ctx.Error("this field cannot hold links");
+      }
+      set(self, v);
+    };
+    f.write = [get](const void* object, WriteContext& ctx) {
+      return Codec<V>::Write(get(*static_cast<const T*>(object)), ctx);
+    };
+    f.clone = [get, set](const void* from, void* to, CloneContext& ctx) {
+      V copy = get(*static_cast<const T*>(to));
+      Codec<V>::Clone(get(*static_cast<const T*>(from)), copy, ctx);
+      set(*static_cast<T*>(to), copy);
     };
     d_.fields.push_back(std::move(f));
     return FieldBuilder(d_.fields.back());
@@ -185,28 +216,17 @@ class Registry {
   /// The process-wide registry (types are facts of the program, registered once at start-up).
   static Registry& Global();
 
-  /// Registers a component type (registering it again only updates nothing and returns its options).
+  /// Registers a component type (registering it again changes nothing and returns its options).
+  /// Two types under one name is a programmer error (std::logic_error).
   template <class T>
   ComponentOptions Component(std::string name) {
-    static_assert(std::is_base_of_v<::Component, T>, "Component<T> takes a component type");
-    TypeInfo& info = TypeOf<T>();
-    if (info.description) return ComponentOptions(info);
-    auto d = std::make_unique<TypeDescription>();
-    d->name = std::move(name);
-    d->isComponent = true;
-    d->info = &info;
-    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-      d->create = [] { return std::unique_ptr<::Component>(new T()); };
-    d->self = [](::Component& c) -> void* { return static_cast<T*>(&c); };
-    d->selfConst = [](const ::Component& c) -> const void* { return static_cast<const T*>(&c); };
-    if constexpr (Describable<T>) {
-      Fields<T> fields(*d);
-      T::Describe(fields);
-    }
-    info.name = d->name;
-    info.description = d.get();
-    Add(std::move(d));
-    return ComponentOptions(info);
+    return RegisterComponent<T>(std::move(name), {});
+  }
+  /// The same for a type whose fields are described outside it (engine types such as Transform,
+  /// which have no Describe of their own).
+  template <class T>
+  ComponentOptions Component(std::string name, const std::function<void(Fields<T>&)>& describe) {
+    return RegisterComponent<T>(std::move(name), describe);
   }
 
   /// Registers a plain record used as a field value.
@@ -215,12 +235,13 @@ class Registry {
     if (RecordTable<T>::description) return;
     auto d = std::make_unique<TypeDescription>();
     d->name = std::move(name);
+    if constexpr (std::is_default_constructible_v<T>)
+      d->createRecord = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
     if constexpr (Describable<T>) {
       Fields<T> fields(*d);
       T::Describe(fields);
     }
-    RecordTable<T>::description = d.get();
-    Add(std::move(d));
+    RecordTable<T>::description = Add(std::move(d));
   }
 
   /// Registers an enum's names (files write enums by name).
@@ -237,7 +258,30 @@ class Registry {
   std::vector<const TypeDescription*> All() const;
 
  private:
-  void Add(std::unique_ptr<TypeDescription> d);
+  template <class T>
+  ComponentOptions RegisterComponent(std::string name, const std::function<void(Fields<T>&)>& describe) {
+    static_assert(std::is_base_of_v<::Component, T>, "Component<T> takes a component type");
+    TypeInfo& info = TypeOf<T>();
+    if (info.description) return ComponentOptions(info);
+    auto d = std::make_unique<TypeDescription>();
+    d->name = std::move(name);
+    d->isComponent = true;
+    d->info = &info;
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+      d->create = [] { return std::unique_ptr<::Component>(new T()); };
+    d->self = [](::Component& c) -> void* { return static_cast<T*>(&c); };
+    d->selfConst = [](const ::Component& c) -> const void* { return static_cast<const T*>(&c); };
+    Fields<T> fields(*d);
+    if constexpr (Describable<T>) T::Describe(fields);
+    if (describe) describe(fields);
+    const TypeDescription* added = Add(std::move(d));
+    info.name = added->name;
+    info.description = added;
+    return ComponentOptions(info);
+  }
+
+  /// Takes ownership; throws std::logic_error when the name is taken by another type.
+  const TypeDescription* Add(std::unique_ptr<TypeDescription> d);
   std::map<std::string, std::unique_ptr<TypeDescription>, std::less<>> types_;
 };
 

@@ -24,3 +24,6 @@ std::unique_ptr<Scene> BuildScene(std::string_view contentPath, std::string name
 /// Builds one instance of a prefab. Links starting with "/" resolve against `linkScene` (the
 /// running scene) and "./" links inside the prefab; null linkScene makes "/" links errors.
 std::unique_ptr<GameObject> BuildPrefab(const Prefab& prefab, LoadErrors& errors, const Scene* linkScene);
+/// Builds a prefab only to check it (content validation): "/" links are not resolved, since
+/// they point into whichever scene the prefab is placed in; everything else is.
+bool CheckPrefab(const Prefab& prefab, LoadErrors& errors);

@@ -53,6 +53,8 @@ struct TypeDescription {
   bool isComponent = false;
   TypeInfo* info = nullptr;  // components only
   std::function<std::unique_ptr<Component>()> create;  // components only
+  /// A default-made record (records only; empty when it has no default constructor).
+  std::function<std::shared_ptr<void>()> createRecord;
   /// From a component of this type to the described object (components only).
   std::function<void*(Component&)> self;
   std::function<const void*(const Component&)> selfConst;

@@ -11,10 +11,13 @@
 #include "platform/math/types.h"
 
 /// The "settings" block of a scene file.
+/// Applied when the scene becomes the active one.
 struct SceneSettings {
   Vector3 gravity{0.0f, -9.81f, 0.0f};
   float fixedDeltaTime = 0.02f;
   float timeScale = 1.0f;
+  /// Only a file that names "timeScale" sets it on load; otherwise the running value stays.
+  bool timeScaleGiven = false;
 };
 
 class Scene {
@@ -35,7 +38,7 @@ class Scene {
   GameObject* root(std::size_t index) const { return roots_[index].get(); }
   /// The root object with that name, or nullptr.
   GameObject* FindRoot(std::string_view name) const;
-  /// The object at "/A/B/C" (whether active or not), or nullptr.
+  /// The object at "/A/B/C" (whether active or not), or nullptr; the first match when names repeat.
   GameObject* FindPath(std::string_view path) const;
   /// Number of objects in the scene, all levels.
   std::size_t objectCount() const;

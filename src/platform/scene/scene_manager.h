@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "platform/content/load_error.h"
 #include "platform/scene/build_list.h"
@@ -59,17 +60,28 @@ class SceneLoader {
   SceneLoader(const SceneLoader&) = delete;
   SceneLoader& operator=(const SceneLoader&) = delete;
 
+  /// The loader of the running engine, or nullptr. A loader stops being current when destroyed.
   static SceneLoader* Current();
   void MakeCurrent();
 
+  World& world() const { return world_; }
   const BuildList& buildList() const { return buildList_; }
 
   /// Loads a scene now (the command line's first scene, tests): false with errors if it failed,
   /// and the running scene is kept.
   bool LoadNow(int buildIndex, LoadErrors& errors);
 
+  /// Queues a load for the next FinishPendingLoad. The latest request wins: a queued load or an
+  /// asynchronous one still building is dropped (its operation ends failed, "replaced by ...").
+  /// An index outside the build list logs an error and changes nothing.
   void Request(int buildIndex);
+  /// Starts building on the loading thread; an index outside the build list gives an operation
+  /// that is already done and failed.
   AsyncOperation RequestAsync(int buildIndex);
+
+  /// An operation that is already done and failed with `message` (logged), for requests that
+  /// name no scene of the build list.
+  static AsyncOperation Failed(std::string message);
 
   /// Frame step 1: runs a queued load, or swaps in a finished asynchronous one.
   void FinishPendingLoad();
@@ -79,9 +91,13 @@ class SceneLoader {
  private:
   struct AsyncJob;
   void Swap(std::unique_ptr<Scene> scene);
+  void AbandonJob(const std::string& reason);
+  void JoinFinishedAbandoned(bool wait);
+  void FinishJob();
 
   World& world_;
   BuildList buildList_;
   int requested_ = -1;
   std::unique_ptr<AsyncJob> job_;
+  std::vector<std::unique_ptr<AsyncJob>> abandoned_;  // still building; joined once they finish
 };

@@ -1,0 +1,103 @@
+#include "platform/content/content_folder.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/content/asset.h"
+
+namespace {
+
+std::filesystem::path& RootPath() {
+  static std::filesystem::path root;
+  return root;
+}
+
+// Line and column (both from 1) of a byte offset, for syntax errors.
+std::pair<std::size_t, std::size_t> LineAndColumn(const std::string& text, std::size_t byte) {
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return {line, column};
+}
+
+// The part of a parse error after nlohmann's "[json.exception...] parse error at ...: " prefix.
+std::string ParseReason(const std::string& what) {
+  const std::size_t colon = what.find(": ");
+  return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
+}  // namespace
+
+namespace Content {
+
+void SetRoot(std::filesystem::path root) {
+  RootPath() = std::move(root);
+  Assets::ClearCache();
+}
+
+const std::filesystem::path& Root() { return RootPath(); }
+
+std::optional<std::filesystem::path> Resolve(std::string_view contentPath, LoadErrors& errors) {
+  const std::string path(contentPath);
+  auto fail = [&](std::string message) -> std::optional<std::filesystem::path> {
+    errors.Add(path, "", std::move(message));
+    return std::nullopt;
+  };
+  if (path.empty()) return fail("empty content path");
+  if (path.find('\\') != std::string::npos) return fail("content paths use '/', not '\\'");
+  const std::filesystem::path relative(path);
+  if (path.front() == '/' || relative.is_absolute() || relative.has_root_name())
+    return fail("content paths are relative to the content folder, not absolute");
+  for (const auto& part : relative)
+    if (part == "..") return fail("content paths may not leave the content folder (\"..\")");
+  if (RootPath().empty()) return fail("no content folder is set");
+
+  std::error_code ec;
+  const std::filesystem::path file = RootPath() / relative;
+  if (!std::filesystem::is_regular_file(file, ec)) return fail("no such file in the content folder");
+  // A link inside the folder may still point out of it.
+  const auto root = std::filesystem::weakly_canonical(RootPath(), ec);
+  const auto real = std::filesystem::weakly_canonical(file, ec);
+  if (ec) return fail("cannot resolve the file: " + ec.message());
+  const auto [rootEnd, realIt] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+  if (rootEnd != root.end()) return fail("the file lies outside the content folder");
+  return file;
+}
+
+std::optional<std::string> ReadText(std::string_view contentPath, LoadErrors& errors) {
+  auto file = Resolve(contentPath, errors);
+  if (!file) return std::nullopt;
+  std::ifstream in(*file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in && !in.eof()) {
+    errors.Add(std::string(contentPath), "", "cannot read the file");
+    return std::nullopt;
+  }
+  return text.str();
+}
+
+std::optional<Json> ReadJson(std::string_view contentPath, LoadErrors& errors) {
+  auto text = ReadText(contentPath, errors);
+  if (!text) return std::nullopt;
+  try {
+    return Json::parse(*text);
+  } catch (const Json::parse_error& e) {
+    // nlohmann reports the byte after the offending one; point at the offending one.
+    const std::size_t byte = e.byte > 0 ? e.byte - 1 : 0;
+    const auto [line, column] = LineAndColumn(*text, byte);
+    errors.Add(std::string(contentPath), "",
+               "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
+                   ParseReason(e.what()));
+    return std::nullopt;
+  }
+}
+
+}  // namespace Content

@@ -1,0 +1,36 @@
+#include "platform/content/resources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "platform/content/content_folder.h"
+
+namespace Resources {
+
+std::optional<std::string> FindPath(std::string_view name) {
+  if (name.empty()) return std::nullopt;
+  const std::filesystem::path folder = Content::Root() / "resources";
+  std::error_code ec;
+  if (Content::Root().empty() || !std::filesystem::is_directory(folder, ec)) return std::nullopt;
+
+  std::vector<std::string> files;  // relative to resources/, with '/'
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->is_regular_file(ec)) files.push_back(it->path().lexically_relative(folder).generic_string());
+  }
+  std::sort(files.begin(), files.end());
+
+  const bool byPath = name.find('/') != std::string_view::npos;
+  for (const std::string& file : files) {
+    const std::size_t slash = file.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = file.find('.', nameStart);
+    const std::string stem = file.substr(0, dot);  // the relative path without extensions
+    const std::string_view key = byPath ? std::string_view(stem) : std::string_view(stem).substr(nameStart);
+    if (key == name) return "resources/" + file;
+  }
+  return std::nullopt;
+}
+
+}  // namespace Resources

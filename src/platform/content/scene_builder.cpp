@@ -1,0 +1,147 @@
+#include "platform/content/scene_builder.h"
+
+#include <set>
+
+#include "platform/content/codec.h"
+#include "platform/content/content_folder.h"
+#include "platform/content/object_reader.h"
+#include "platform/core/game_object.h"
+#include "platform/scene/scene.h"
+
+namespace {
+
+enum class AbsoluteLinks { Resolve, Skip };
+
+GameObject* FindRelative(GameObject& base, const std::string& path) {
+  // "." or "./" is the base itself; "./A/B" walks down from it.
+  GameObject* at = &base;
+  std::size_t start = 2;
+  while (at && start < path.size()) {
+    const std::size_t slash = path.find('/', start);
+    at = at->FindChild(std::string_view(path).substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return at;
+}
+
+// Resolves every link read from the files, now that the whole tree exists.
+void ResolveLinks(ReadContext& ctx, const Scene* scene, AbsoluteLinks absolute) {
+  for (PendingLink& link : ctx.links) {
+    if (link.superseded || !link.assign) continue;
+    GameObject* target = nullptr;
+    if (link.path.front() == '.') {
+      target = FindRelative(*link.base, link.path);
+      if (!target) {
+        ctx.errors().Add(link.file, link.pointer, "no object at " + Json(link.path).dump() + " in the prefab");
+        continue;
+      }
+    } else {
+      if (absolute == AbsoluteLinks::Skip) continue;
+      if (!scene) {
+        ctx.errors().Add(link.file, link.pointer, "a \"/\" link needs a running scene to point into");
+        continue;
+      }
+      target = scene->FindPath(link.path);
+      if (!target) {
+        ctx.errors().Add(link.file, link.pointer, "no object at " + Json(link.path).dump());
+        continue;
+      }
+    }
+    std::string error = link.assign(*target);
+    if (!error.empty()) ctx.errors().Add(link.file, link.pointer, std::move(error));
+  }
+}
+
+void ReadSettings(const Json& j, SceneSettings& settings, ReadContext& ctx) {
+  if (!j.is_object()) return ctx.Expected("an object of settings", j);
+  for (const auto& [key, value] : j.items()) {
+    auto scope = ctx.Enter(key);
+    double number = 0;
+    if (key == "gravity") {
+      Codec<Vector3>::Read(value, settings.gravity, ctx);
+    } else if (key == "fixedDeltaTime") {
+      if (ReadNumber(value, number, ctx, false, 0.0001, 1.0)) settings.fixedDeltaTime = static_cast<float>(number);
+    } else if (key == "timeScale") {
+      if (ReadNumber(value, number, ctx, false, 0.0, 100.0)) {
+        settings.timeScale = static_cast<float>(number);
+        settings.timeScaleGiven = true;
+      }
+    } else {
+      ctx.Error("unknown setting " + Json(key).dump() + " (settings are gravity, fixedDeltaTime and timeScale)");
+    }
+  }
+}
+
+// The same prefab placed twice reports its own errors twice; designers need them once.
+void AppendDistinct(LoadErrors& to, const LoadErrors& from) {
+  std::set<std::string> seen;
+  for (const LoadError& e : from.all())
+    if (seen.insert(e.ToString()).second) to.Add(e);
+}
+
+}  // namespace
+
+std::unique_ptr<Scene> BuildScene(std::string_view contentPath, std::string name, int buildIndex, LoadErrors& errors,
+                                  const BuildProgress& progress) {
+  const std::string path(contentPath);
+  LoadErrors found;
+  std::optional<Json> document = Content::ReadJson(path, found);
+  if (!document) {
+    errors.Append(found);
+    return nullptr;
+  }
+  ReadContext ctx(path, found);
+  auto scene = std::make_unique<Scene>(std::move(name), buildIndex);
+  scene->SetFile(path);
+  if (!document->is_object()) {
+    ctx.Expected("a scene {\"settings\": ..., \"objects\": [...]}", *document);
+  } else {
+    for (const auto& [key, value] : document->items()) {
+      if (key == "settings" || key == "objects") continue;
+      auto scope = ctx.Enter(key);
+      ctx.Error("unknown key " + Json(key).dump() + " (a scene file has settings and objects)");
+    }
+    if (document->contains("settings")) {
+      auto scope = ctx.Enter("settings");
+      ReadSettings((*document)["settings"], scene->settings, ctx);
+    }
+    if (document->contains("objects")) {
+      const Json& objects = (*document)["objects"];
+      ObjectReader reader(ctx, progress, CountObjects(objects));
+      auto scope = ctx.Enter("objects");
+      Scene* into = scene.get();
+      reader.ReadList(objects, [into](std::unique_ptr<GameObject> root) { into->AddRoot(std::move(root)); });
+    }
+    ResolveLinks(ctx, scene.get(), AbsoluteLinks::Resolve);
+  }
+  if (!found.empty()) {
+    AppendDistinct(errors, found);
+    return nullptr;
+  }
+  if (progress) progress(1.0f);
+  return scene;
+}
+
+std::unique_ptr<GameObject> BuildPrefab(const Prefab& prefab, LoadErrors& errors, const Scene* linkScene) {
+  LoadErrors found;
+  ReadContext ctx(prefab.path(), found);
+  ObjectReader reader(ctx, {}, 0);
+  std::unique_ptr<GameObject> root = reader.ReadPrefab(prefab);
+  ResolveLinks(ctx, linkScene, AbsoluteLinks::Resolve);
+  if (!found.empty() || !root) {
+    AppendDistinct(errors, found);
+    return nullptr;
+  }
+  return root;
+}
+
+bool CheckPrefab(const Prefab& prefab, LoadErrors& errors) {
+  LoadErrors found;
+  ReadContext ctx(prefab.path(), found);
+  ObjectReader reader(ctx, {}, 0);
+  std::unique_ptr<GameObject> root = reader.ReadPrefab(prefab);
+  ResolveLinks(ctx, nullptr, AbsoluteLinks::Skip);
+  AppendDistinct(errors, found);
+  return found.empty() && root;
+}
