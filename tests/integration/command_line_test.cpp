@@ -32,11 +32,9 @@ class TempDir {
 };
 
 ProcessResult Game(std::vector<std::string> args, const fs::path& dataDir) {
+  // The data folder goes first, so cases that end on an option without its value stay so.
+  if (!dataDir.empty()) args.insert(args.begin(), {"--data-dir", dataDir.string()});
   args.insert(args.begin(), GameBinary());
-  if (!dataDir.empty()) {
-    args.push_back("--data-dir");
-    args.push_back(dataDir.string());
-  }
   return RunProcess(args);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/content/content_folder.h"
+#include "platform/content/layers_file.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/math/random.h"
@@ -31,6 +32,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   BuildList buildList;
   if (!config_.contentDir.empty()) {
     Content::SetRoot(config_.contentDir);
+    LoadLayers(loadErrors_);
     if (auto loaded = BuildList::Load(loadErrors_)) buildList = std::move(*loaded);
   }
   world_ = std::make_unique<World>();

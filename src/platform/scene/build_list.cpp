@@ -46,7 +46,7 @@ std::optional<BuildList> BuildList::Load(LoadErrors& errors) {
         // The scene's name is its file name without ".json".
         const std::size_t slash = path.rfind('/');
         const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-        struct BuildScene scene{name.substr(0, name.size() - 5), path};
+        BuildListEntry scene{name.substr(0, name.size() - 5), path};
         auto [it, first] = firstAt.try_emplace(scene.name, ctx.pointer());
         if (!first) {
           ctx.Error("duplicate scene name " + Json(scene.name).dump() + " (also at " + it->second + ")");

@@ -10,9 +10,7 @@
 
 #include "platform/content/load_error.h"
 
-// The function BuildScene (content/scene_builder.h) shares this name, so the list below spells
-// the type "struct BuildScene", which works whichever header comes first.
-struct BuildScene {
+struct BuildListEntry {
   std::string name;
   std::string file;  // content path
 };
@@ -23,11 +21,11 @@ class BuildList {
   static std::optional<BuildList> Load(LoadErrors& errors);
 
   std::size_t size() const { return scenes_.size(); }
-  const struct BuildScene& at(std::size_t index) const { return scenes_[index]; }
+  const BuildListEntry& at(std::size_t index) const { return scenes_[index]; }
   /// The build index of a scene name, or -1.
   int IndexOf(std::string_view name) const;
-  const std::vector<struct BuildScene>& scenes() const { return scenes_; }
+  const std::vector<BuildListEntry>& scenes() const { return scenes_; }
 
  private:
-  std::vector<struct BuildScene> scenes_;
+  std::vector<BuildListEntry> scenes_;
 };

@@ -72,7 +72,7 @@ bool SceneLoader::LoadNow(int buildIndex, LoadErrors& errors) {
   requested_ = -1;
   if (job_) AbandonJob("replaced by a later load of " + buildList_.at(buildIndex).name);
   // "struct": the build list entry type shares its name with the BuildScene function.
-  const struct BuildScene& entry = buildList_.at(buildIndex);
+  const BuildListEntry& entry = buildList_.at(buildIndex);
   std::unique_ptr<Scene> scene = ::BuildScene(entry.file, entry.name, buildIndex, errors);
   if (!scene) return false;
   Swap(std::move(scene));
@@ -100,7 +100,7 @@ AsyncOperation SceneLoader::RequestAsync(int buildIndex) {
   job_ = std::make_unique<AsyncJob>();
   job_->buildIndex = buildIndex;
   job_->operation = operation;
-  const struct BuildScene entry = buildList_.at(buildIndex);
+  const BuildListEntry entry = buildList_.at(buildIndex);
   AsyncJob* job = job_.get();
   job_->thread = std::thread([job, entry, buildIndex, operation] {
     // Building reports objects built / total; the last tenth is the swap on the main thread.
