@@ -1,5 +1,7 @@
 #include "platform/input/input_script.h"
 
+#include "platform/content/json.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -16,22 +18,6 @@ using Json = nlohmann::json;
 
 constexpr std::string_view kEventKeys[] = {"t", "frame", "axis", "press", "hold", "for", "key", "click"};
 constexpr std::string_view kActionKeys[] = {"axis", "press", "hold", "key", "click"};
-
-// What a wrong value was, for "expected ..., got X": scalars as written, containers by kind.
-std::string Describe(const Json& value) {
-  switch (value.type()) {
-    case Json::value_t::object: return "an object";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::null: return "null";
-    case Json::value_t::string: {
-      std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-      constexpr std::size_t kLongest = 40;
-      if (text.size() > kLongest) text = text.substr(0, kLongest) + "...\"";
-      return text;
-    }
-    default: return value.dump();
-  }
-}
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -65,7 +51,7 @@ class EventReader {
   std::optional<InputEvent> Read(const Json& object) {
     const std::size_t errorsBefore = errors_.size();
     if (!object.is_object()) {
-      Fail(pointer_, "expected an event object, got " + Describe(object));
+      Fail(pointer_, "expected an event object, got " + DescribeJson(object));
       return std::nullopt;
     }
     CheckKeys(object);
@@ -101,9 +87,9 @@ class EventReader {
     if (hasTime) {
       const Json& t = object.at("t");
       if (!t.is_number()) {
-        Fail(At("t"), "expected a number, got " + Describe(t));
+        Fail(At("t"), "expected a number, got " + DescribeJson(t));
       } else if (const double seconds = t.get<double>(); !std::isfinite(seconds) || seconds < 0) {
-        Fail(At("t"), "expected a time in seconds >= 0, got " + Describe(t));
+        Fail(At("t"), "expected a time in seconds >= 0, got " + DescribeJson(t));
       } else {
         event.time = seconds;
       }
@@ -117,7 +103,7 @@ class EventReader {
         return;
       }
     }
-    Fail(At("frame"), "expected a frame number (an integer >= 1), got " + Describe(frame));
+    Fail(At("frame"), "expected a frame number (an integer >= 1), got " + DescribeJson(frame));
   }
 
   void ReadAction(const Json& object, InputEvent& event) {
@@ -164,9 +150,9 @@ class EventReader {
     }
     const Json& seconds = object.at("for");
     if (!seconds.is_number()) {
-      Fail(At("for"), "expected a number, got " + Describe(seconds));
+      Fail(At("for"), "expected a number, got " + DescribeJson(seconds));
     } else if (const double value = seconds.get<double>(); !std::isfinite(value) || value <= 0) {
-      Fail(At("for"), "expected seconds > 0, got " + Describe(seconds));
+      Fail(At("for"), "expected seconds > 0, got " + DescribeJson(seconds));
     } else {
       event.holdFor = value;
     }
@@ -174,7 +160,7 @@ class EventReader {
 
   void ReadAxes(const Json& value, InputEvent& event) {
     if (!value.is_object()) {
-      Fail(At("axis"), "expected an object of axis names and values, got " + Describe(value));
+      Fail(At("axis"), "expected an object of axis names and values, got " + DescribeJson(value));
       return;
     }
     if (value.empty()) {
@@ -186,7 +172,7 @@ class EventReader {
       if (name.empty()) {
         Fail(pointer, "an axis needs a name");
       } else if (!amount.is_number() || !std::isfinite(amount.get<double>())) {
-        Fail(pointer, "expected a number, got " + Describe(amount));
+        Fail(pointer, "expected a number, got " + DescribeJson(amount));
       } else {
         event.axes.emplace_back(name, amount.get<float>());
       }
@@ -195,7 +181,7 @@ class EventReader {
 
   bool ReadName(const Json& value, const std::string& key, std::string_view what, std::string& out) {
     if (!value.is_string()) {
-      Fail(At(key), "expected " + std::string(what) + ", got " + Describe(value));
+      Fail(At(key), "expected " + std::string(what) + ", got " + DescribeJson(value));
       return false;
     }
     if (value.get_ref<const std::string&>().empty()) {
@@ -210,7 +196,7 @@ class EventReader {
     if (!ReadName(value, "key", "a key name", event.name)) return;
     event.key = KeyCodeFromName(event.name);
     if (event.key == KeyCode::None) {
-      Fail(At("key"), "unknown key name " + Describe(value) +
+      Fail(At("key"), "unknown key name " + DescribeJson(value) +
                           " (key names look like \"A\", \"Alpha1\", \"Space\", \"Escape\", \"UpArrow\", \"F1\")");
     }
   }
@@ -218,7 +204,7 @@ class EventReader {
   void ReadClickPath(const Json& value, InputEvent& event) {
     if (!ReadName(value, "click", "a UI path", event.name)) return;
     if (event.name.front() != '/') {
-      Fail(At("click"), "expected a UI path starting with \"/\", got " + Describe(value));
+      Fail(At("click"), "expected a UI path starting with \"/\", got " + DescribeJson(value));
     }
   }
 
@@ -266,7 +252,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
 
   const std::size_t errorsBefore = errors.size();
   if (!document.is_object()) {
-    errors.Add(fileName, "", "expected an object with \"events\", got " + Describe(document));
+    errors.Add(fileName, "", "expected an object with \"events\", got " + DescribeJson(document));
     return std::nullopt;
   }
   for (const auto& [key, value] : document.items()) {
@@ -279,7 +265,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
     return std::nullopt;
   }
   if (!events->is_array()) {
-    errors.Add(fileName, "/events", "expected an array of events, got " + Describe(*events));
+    errors.Add(fileName, "/events", "expected an array of events, got " + DescribeJson(*events));
     return std::nullopt;
   }
 

@@ -134,7 +134,7 @@ const BadValueCase kBadValues[] = {
     {"count", "2.5", "/count", "expected a whole number, got 2.5"},
     {"count", "3e10", "/count", "expected a number from -2147483648 to 2147483647, got 30000000000"},
     {"level", R"("ten")", "/level", R"(expected a number, got "ten")"},
-    {"flag", "1", "/flag", "expected true or false, got a number"},
+    {"flag", "1", "/flag", "expected true or false, got 1"},
     {"label", "[]", "/label", "expected a string, got an array"},
     {"speed", R"("Medium")", "/speed", R"(expected one of Slow, Fast, got "Medium")"},
     {"size", "[1]", "/size", "expected an array of 2 numbers, got an array"},
@@ -144,7 +144,7 @@ const BadValueCase kBadValues[] = {
     {"mask", R"(["Default", "Nope"])", "/mask/1", R"(unknown layer "Nope")"},
     {"mask", R"("Default")", "/mask", R"(expected a list of layer names, got "Default")"},
     {"ratio", "1.5", "/ratio", "expected a number from 0 to 1, got 1.5"},
-    {"point", "5", "/point", "expected an object (Waypoint), got a number"},
+    {"point", "5", "/point", "expected an object (Waypoint), got 5"},
     {"point", R"({"Objectiv": 1})", "/point/Objectiv", R"(unknown field "Objectiv" of Waypoint)"},
     {"point", R"({"Objective": 2000})", "/point/Objective", "expected a number from 0 to 1000, got 2000"},
     {"points", R"([{"time": 1}, {"time": "late"}])", "/points/1/time", R"(expected a number, got "late")"},
@@ -153,7 +153,7 @@ const BadValueCase kBadValues[] = {
      R"(cannot load text file "../secret.txt": content paths may not leave the content folder (".."))"},
     {"note", R"("/etc/passwd")", "/note",
      R"(cannot load text file "/etc/passwd": content paths are relative to the content folder, not absolute)"},
-    {"note", "3", "/note", "expected a content path, got a number"},
+    {"note", "3", "/note", "expected a content path, got 3"},
     {"other", R"("Target")", "/other", R"(expected a link {"ref": "/A/B"} or null, got "Target")"},
     {"other", R"({"ref": "Target"})", "/other", R"(expected a link path like "/A/B" or "./A/B", got "Target")"},
     {"other", R"({"ref": "/Target//Muzzle"})", "/other",
@@ -184,8 +184,8 @@ TEST_F(FieldCodecTest, BadValuesNameTheFieldAndWhatWasExpected) {
 
 TEST(DescribeJson, NamesValuesTheWayMessagesNeedThem) {
   EXPECT_EQ(DescribeJson(Json("ten")), "\"ten\"");
-  EXPECT_EQ(DescribeJson(Json(3)), "a number");
-  EXPECT_EQ(DescribeJson(Json(2.5)), "a number");
+  EXPECT_EQ(DescribeJson(Json(3)), "3");
+  EXPECT_EQ(DescribeJson(Json(2.5)), "2.5");
   EXPECT_EQ(DescribeJson(Json::object()), "an object");
   EXPECT_EQ(DescribeJson(Json::array()), "an array");
   EXPECT_EQ(DescribeJson(Json()), "null");

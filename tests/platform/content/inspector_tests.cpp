@@ -65,7 +65,7 @@ TEST_F(InspectorTest, ReportsWhatItCouldNotFind) {
       {"/LevelManager:Health.hp", R"(/LevelManager:Health.hp: Health has no field "hp")"},
       {"/LevelManager:Gauge.points.5", R"(/LevelManager:Gauge.points.5: no element "5" (the array has 2))"},
       {"/LevelManager:Gauge.points.0.speed", R"(/LevelManager:Gauge.points.0.speed: an object has no "speed")"},
-      {"/LevelManager:Health.lives.x", R"(/LevelManager:Health.lives.x: a number has no "x")"},
+      {"/LevelManager:Health.lives.x", R"(/LevelManager:Health.lives.x: 7 has no "x")"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.spec);

@@ -136,7 +136,7 @@ const std::vector<BrokenScript> kBrokenScripts = {
       kP + "/events/0: \"hold\" needs \"for\" (seconds to hold)"}},
     {"EventNotAnObject", R"({"events": ["press"]})", {kP + "/events/0: expected an event object, got \"press\""}},
     {"LongTextIsShortened", R"({"events": [{"t": "a very long piece of text that goes on and on", "press": "J"}]})",
-     {kP + "/events/0/t: expected a number, got \"a very long piece of text that goes on ...\""}},
+     {kP + "/events/0/t: expected a number, got \"a very long piece of text that goes on a\"..."}},
     {"EventsNotAnArray", R"({"events": {"t": 1}})", {kP + "/events: expected an array of events, got an object"}},
     {"NoEvents", R"({})", {kP + ": missing \"events\" (an array of events)"}},
     {"TopLevelArray", R"([{"t": 1, "press": "Fire1"}])", {kP + ": expected an object with \"events\", got an array"}},

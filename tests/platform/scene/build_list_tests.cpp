@@ -35,7 +35,7 @@ TEST(BuildList, ABrokenListNamesWhereAndWhat) {
       {R"({"scenes": {}})", "build.json:/scenes: expected a non-empty array of scene files, got an object"},
       {R"({"scenes": []})", "build.json:/scenes: expected a non-empty array of scene files, got an array"},
       {R"({"scenes": ["scenes/A.json", 4]})",
-       R"(build.json:/scenes/1: expected a scene file such as "scenes/MainMenu.json", got a number)"},
+       R"(build.json:/scenes/1: expected a scene file such as "scenes/MainMenu.json", got 4)"},
       {R"({"scenes": ["scenes/A.txt"]})",
        R"(build.json:/scenes/0: expected a scene file such as "scenes/MainMenu.json", got "scenes/A.txt")"},
       {R"({"scenes": ["scenes/Nope.json"]})",
