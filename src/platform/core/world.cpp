@@ -106,7 +106,7 @@ void World::SetActiveAndEnabled(Component& c, bool value) {
       JoinTickLists(c);
     } else if (!c.queuedForStart_) {
       c.queuedForStart_ = true;
-      startQueue_.push_back(&c);
+      startQueue_.emplace_back(&c);
     }
   } else {
     LeaveTickLists(c);
@@ -267,9 +267,7 @@ void World::Destroy(Object* target, float delay) {
 }
 
 void World::ForgetStart(Component& c) {
-  if (!c.queuedForStart_) return;
-  std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
-  if (startBatch_) std::replace(startBatch_->begin(), startBatch_->end(), &c, static_cast<Component*>(nullptr));
+  // The queue holds Refs: a destroyed component drops out by itself.
   c.queuedForStart_ = false;
 }
 
@@ -318,7 +316,7 @@ void World::EndOfFrame() {
     std::vector<Delayed> waiting;
     for (Delayed& d : delayed_) {
       if (!d.target) continue;
-      if (d.due <= now + 1e-9)
+      if (d.due <= now + Time::kTolerance)
         Destroy(d.target.get(), 0);
       else
         waiting.push_back(std::move(d));
@@ -337,23 +335,20 @@ void World::EndOfFrame() {
 
 void World::RunStarts() {
   while (!startQueue_.empty()) {
-    std::vector<Component*> batch;
+    std::vector<Ref<Component>> batch;
     batch.swap(startQueue_);
-    std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
-      if (!a || !b) return a != nullptr && b == nullptr;
-      return ExecutesBefore(a, b);
-    });
-    startBatch_ = &batch;
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-      Component* c = batch[i];
-      if (!c) continue;
+    std::erase_if(batch, [](const Ref<Component>& c) { return !c; });
+    std::stable_sort(batch.begin(), batch.end(),
+                     [](const Ref<Component>& a, const Ref<Component>& b) { return ExecutesBefore(a.get(), b.get()); });
+    for (Ref<Component>& ref : batch) {
+      Component* c = ref.get();
+      if (!c || !c->queuedForStart_) continue;
       c->queuedForStart_ = false;
       if (!c->activeAndEnabled_ || c->started_) continue;
       c->started_ = true;
       if (HasHook(c->type().hooks, Hook::Start)) c->Start();
-      if (batch[i] && c->activeAndEnabled_) JoinTickLists(*c);
+      if (ref && c->activeAndEnabled_) JoinTickLists(*c);
     }
-    startBatch_ = nullptr;
   }
 }
 

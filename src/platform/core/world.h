@@ -102,8 +102,7 @@ class World {
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
   TickList fixedUpdate_, update_, lateUpdate_;
-  std::vector<Component*> startQueue_;
-  std::vector<Component*>* startBatch_ = nullptr;  // the batch RunStarts is walking
+  std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<Object>> destroyQueue_;
   struct Delayed {
     Ref<Object> target;

@@ -21,7 +21,13 @@ class Event {
     Entry e;
     e.owner = owner;
     e.key = MethodKey::Of(handler);
-    if constexpr (std::is_base_of_v<Object, T>) e.life = Lifeline::Acquire(owner->lifeline());
+    // An owner that is a scene object (also one subscribed through an interface it implements)
+    // is watched, so its handler is dropped when it is destroyed.
+    if constexpr (std::is_base_of_v<Object, T>) {
+      e.life = Lifeline::Acquire(owner->lifeline());
+    } else if constexpr (std::is_polymorphic_v<T>) {
+      if (const auto* object = dynamic_cast<const Object*>(owner)) e.life = Lifeline::Acquire(object->lifeline());
+    }
     e.call = [owner, handler](Args... args) { (owner->*handler)(args...); };
     entries_.push_back(std::move(e));
   }

@@ -8,8 +8,9 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/time/time.h"
 
-// Waits compare times with a small tolerance: 50 frames of 0.02 s must count as 1 s.
-static constexpr double kTimeTolerance = 1e-6;
+static constexpr double kTimeTolerance = Time::kTolerance;
+// The shortest repeat period: keeps a repeating invoke from running without end in one frame.
+static constexpr float kShortestPeriod = 1e-4f;
 
 void Routine::promise_type::WaitAwaiter::await_suspend(std::coroutine_handle<promise_type> self) {
   RoutineStack& stack = *promise->stack;
@@ -172,30 +173,21 @@ void Scheduler::Tick() {
   ticking_ = false;
   DropFinished();
 
-  // Due invokes, earliest first, then in the order they were made.
+  // Due invokes, earliest first, then in the order they were made. A repeating invoke whose
+  // period is shorter than the frame runs as many times as its period fits.
   const double now = Time::timeAsDouble();
-  std::vector<std::uint64_t> due;
-  for (const InvokeEntry& e : invokes_)
-    if (!e.cancelled && e.due <= now + kTimeTolerance) due.push_back(e.id);
-  std::sort(due.begin(), due.end(), [&](std::uint64_t a, std::uint64_t b) {
-    auto find = [&](std::uint64_t id) {
-      return std::find_if(invokes_.begin(), invokes_.end(), [&](const InvokeEntry& e) { return e.id == id; });
-    };
-    const double da = find(a)->due, db = find(b)->due;
-    return da != db ? da < db : a < b;
-  });
-  for (std::uint64_t id : due) {
-    auto it = std::find_if(invokes_.begin(), invokes_.end(), [&](const InvokeEntry& e) { return e.id == id; });
-    if (it == invokes_.end() || it->cancelled) continue;
-    if (!it->owner) {
-      it->cancelled = true;
-      continue;
+  for (;;) {
+    auto next = invokes_.end();
+    for (auto it = invokes_.begin(); it != invokes_.end(); ++it) {
+      if (it->cancelled || !it->owner || it->due > now + kTimeTolerance) continue;
+      if (next == invokes_.end() || it->due < next->due || (it->due == next->due && it->id < next->id)) next = it;
     }
-    std::function<void()> call = it->call;
-    if (it->period > 0) {
-      it->due += it->period;
+    if (next == invokes_.end()) break;
+    std::function<void()> call = next->call;
+    if (next->period > 0) {
+      next->due += next->period;
     } else {
-      it->cancelled = true;
+      next->cancelled = true;
     }
     call();  // may add or cancel invokes
   }
@@ -212,7 +204,7 @@ void Scheduler::AddInvoke(Component* owner, MethodKey key, std::string name, std
   e.name = std::move(name);
   e.call = std::move(call);
   e.due = Time::timeAsDouble() + std::max(delay, 0.0f);
-  e.period = period;
+  e.period = period > 0 ? std::max(period, kShortestPeriod) : period;
   invokes_.push_back(std::move(e));
 }
 

@@ -4,6 +4,10 @@
 
 namespace Time {
 
+/// Game-time comparisons allow this much slack: 50 frames of 0.02 s must count as 1 s although
+/// their float sum falls just short.
+inline constexpr double kTolerance = 1e-6;
+
 /// Scaled seconds of this frame (inside FixedUpdate and physics callbacks: the fixed step).
 float deltaTime();
 /// Real seconds of this frame, ignoring the time scale.

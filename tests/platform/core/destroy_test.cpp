@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Delays, DelayedDestroyTest, ::testing::Values(DelayCase
 // Disabled until the end-of-frame check allows for float frame times: it compares the due time
 // with a 1e-9 tolerance, so fifty frames of 0.02f (0.99999998 s) miss a one-second delay and
 // the object lives one frame too long (WaitForSeconds and Invoke allow 1e-6 and are on time).
-INSTANTIATE_TEST_SUITE_P(DISABLED_FloatFrameTimes, DelayedDestroyTest,
+INSTANTIATE_TEST_SUITE_P(FloatFrameTimes, DelayedDestroyTest,
                          ::testing::Values(DelayCase{1.0f, 0.02f, 50}, DelayCase{0.1f, 0.02f, 5},
                                            DelayCase{0.3f, 0.1f, 3}, DelayCase{2.0f, 0.02f, 100}));
 

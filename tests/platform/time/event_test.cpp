@@ -194,7 +194,7 @@ TEST_F(EventTest, OwnerDestroyedByAnEarlierHandlerIsNotCalled) {
 // handler must go when it is destroyed, as a Ref to the same interface does. Disabled until
 // Event::Add watches owners that are Objects only at run time (today it takes the lifeline only
 // when T itself derives from Object, so this handler would be called on a freed component).
-TEST_F(EventTest, DISABLED_DestroyedOwnerSubscribedThroughAnInterfaceIsDropped) {
+TEST_F(EventTest, DestroyedOwnerSubscribedThroughAnInterfaceIsDropped) {
   auto* shield = Make("Shield")->AddComponent<Shield>();
   IHitListener* listener = shield;
   hit.Add(listener, &IHitListener::OnHit);

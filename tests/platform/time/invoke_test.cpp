@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Periods, InvokeRepeatingTest,
 // A period shorter than a frame must still call once per period (several calls in one frame).
 // Disabled until the scheduler catches up: it makes at most one call per invoke per frame, so
 // this one falls further behind every frame (50 calls in a second instead of 143).
-INSTANTIATE_TEST_SUITE_P(DISABLED_ShorterThanAFrame, InvokeRepeatingTest,
+INSTANTIATE_TEST_SUITE_P(ShorterThanAFrame, InvokeRepeatingTest,
                          ::testing::Values(RepeatCase{0.0f, 0.007f, 0.02f, 50, 143}));
 
 TEST_F(InvokeTest, CancelByMemberStopsOnlyThatMethodCancelAllStopsEverything) {
