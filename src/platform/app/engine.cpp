@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/content/content_folder.h"
+#include "platform/content/engine_types.h"
 #include "platform/content/layers_file.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -26,6 +27,7 @@ std::unique_ptr<KeyValueStore> OpenStore(const std::filesystem::path& dataDir) {
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   CurrentEngine() = this;
   TimeState::Current() = &time_;
+  RegisterEngineTypes();  // prefabs and the engine's own types load in every engine
   Random::InitState(config_.seed);
   store_ = OpenStore(config_.dataDir);
 
