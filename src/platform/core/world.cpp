@@ -66,6 +66,10 @@ void World::CollectForActivation(GameObject& object, std::vector<Component*>& ou
 void World::ActivateTree(GameObject& object) {
   std::vector<Component*> batch;
   CollectForActivation(object, batch);
+  RunActivation(batch);
+}
+
+void World::RunActivation(std::vector<Component*>& batch) {
   std::stable_sort(batch.begin(), batch.end(), ExecutesBefore);
   // Awake or OnEnable may deactivate or destroy what comes later in the batch; Refs tell.
   std::vector<Ref<Component>> refs(batch.begin(), batch.end());
@@ -217,15 +221,7 @@ void World::ReplaceActiveScene(std::unique_ptr<Scene> next) {
   for (auto& root : active_->roots_)
     if (root->activeSelf_) roots.push_back(root.get());
   for (GameObject* root : roots) CollectForActivation(*root, batch);
-  std::stable_sort(batch.begin(), batch.end(), ExecutesBefore);
-  std::vector<Ref<Component>> refs(batch.begin(), batch.end());
-  for (Ref<Component>& ref : refs) {
-    Component* c = ref.get();
-    if (!c || !c->gameObject_->activeInHierarchy_) continue;
-    if (!c->awoken_) Awaken(*c);
-    if (ref && c->gameObject_->activeInHierarchy_ && c->selfEnabled() && !c->activeAndEnabled_)
-      SetActiveAndEnabled(*c, true);
-  }
+  RunActivation(batch);
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {

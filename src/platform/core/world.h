@@ -89,6 +89,8 @@ class World {
   void AssignOrder(GameObject& object);
   void CollectForActivation(GameObject& object, std::vector<Component*>& out);
   void ActivateTree(GameObject& object);
+  /// Awake and OnEnable for a batch of newly active components, in execution order.
+  void RunActivation(std::vector<Component*>& batch);
   void DeactivateTree(GameObject& object);
   void Awaken(Component& c);
   void SetActiveAndEnabled(Component& c, bool value);
