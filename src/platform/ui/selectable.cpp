@@ -1,0 +1,28 @@
+#include "platform/ui/selectable.h"
+
+#include <algorithm>
+
+#include "platform/content/registry.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+
+bool Selectable::IsInteractable() const {
+  if (!interactable || !isActiveAndEnabled()) return false;
+  for (const GameObject* o = gameObject(); o; o = o->parent()) {
+    if (const Canvas* canvas = o->GetComponent<Canvas>(); canvas && !canvas->enabled()) return false;
+    for (const CanvasGroup* group : o->GetComponents<CanvasGroup>())
+      if (group->enabled() && !group->interactable) return false;
+  }
+  return true;
+}
+
+bool Selectable::NotePress(int pointerId) {
+  if (std::find(pressingPointers_.begin(), pressingPointers_.end(), pointerId) != pressingPointers_.end()) return false;
+  pressingPointers_.push_back(pointerId);
+  return true;
+}
+
+bool Selectable::NoteRelease(int pointerId) { return std::erase(pressingPointers_, pointerId) > 0; }
+
+void Selectable::Describe(Fields<Selectable>& f) { f.Field("interactable", &Selectable::interactable); }

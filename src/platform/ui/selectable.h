@@ -1,0 +1,34 @@
+#pragma once
+// Selectable: the base of every control a pointer can work (buttons, sliders, the joystick, the
+// look pad). A control takes part only while it is interactable, active and enabled, under
+// enabled canvases, and under groups that are interactable.
+
+#include <vector>
+
+#include "platform/core/component.h"
+
+template <class T>
+class Fields;
+
+class Selectable : public Behaviour {
+ public:
+  bool interactable = true;
+
+  /// Whether a press would work on this control now.
+  bool IsInteractable() const;
+  /// Held by a pointer now (for drawing a pressed look).
+  bool pressed() const { return !pressingPointers_.empty(); }
+
+  static void Describe(Fields<Selectable>& f);
+
+ protected:
+  /// Returns false when that pointer already holds this control.
+  bool NotePress(int pointerId);
+  /// Returns false when that pointer did not hold this control.
+  bool NoteRelease(int pointerId);
+  void ClearPresses() { pressingPointers_.clear(); }
+  const std::vector<int>& pressingPointers() const { return pressingPointers_; }
+
+ private:
+  std::vector<int> pressingPointers_;
+};

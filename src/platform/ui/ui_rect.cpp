@@ -1,0 +1,15 @@
+#include "platform/ui/ui_rect.h"
+
+#include <glm/common.hpp>
+
+#include "platform/ui/reference_canvas.h"
+
+UiRect ReferenceRect() { return UiRect{{0.0f, 0.0f}, {ReferenceCanvas::kWidth, ReferenceCanvas::kHeight}}; }
+
+LayoutFrame CanvasFrame() { return LayoutFrame{ReferenceRect(), Vector2{1.0f}, Vector2{0.0f}}; }
+
+UiRect LayoutFrame::screen() const {
+  const Vector2 a = ToScreen(local.min);
+  const Vector2 b = ToScreen(local.max());
+  return UiRect{glm::min(a, b), glm::abs(b - a)};
+}

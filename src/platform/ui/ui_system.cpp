@@ -1,0 +1,108 @@
+#include "platform/ui/ui_system.h"
+
+#include "platform/core/game_object.h"
+#include "platform/ui/ui_tree.h"
+
+namespace {
+
+template <class Handler>
+bool Live(Handler* handler) {
+  const auto* component = dynamic_cast<const Component*>(handler);
+  return component && component->isActiveAndEnabled();
+}
+
+// The nearest handler of that kind on the object a pointer landed on or above it (a label's
+// press belongs to the button it sits on).
+template <class Handler>
+Handler* FindHandler(GameObject* hit) {
+  for (GameObject* o = hit; o; o = o->parent())
+    for (Handler* h : o->GetComponents<Handler>())
+      if (Live(h)) return h;
+  return nullptr;
+}
+
+GameObject* HitObject(Vector2 position) {
+  const std::vector<UiElement> elements = CollectUiElements();
+  const UiElement* hit = HitTest(elements, position);
+  return hit ? hit->object : nullptr;
+}
+
+}  // namespace
+
+void UiSystem::PointerDown(int pointerId, Vector2 position) { queue_.push_back({EventKind::Down, pointerId, position}); }
+void UiSystem::PointerMove(int pointerId, Vector2 position) { queue_.push_back({EventKind::Move, pointerId, position}); }
+void UiSystem::PointerUp(int pointerId, Vector2 position) { queue_.push_back({EventKind::Up, pointerId, position}); }
+void UiSystem::CancelPointers() { queue_.push_back({EventKind::Cancel, 0, Vector2{0.0f}}); }
+
+void UiSystem::BeginFrame() {
+  // Handlers may queue more events (a test's click helper); those wait for the next frame.
+  std::vector<QueuedEvent> events;
+  events.swap(queue_);
+  for (const QueuedEvent& event : events) Deliver(event);
+}
+
+void UiSystem::OnSceneUnloading(Scene&) {
+  // The controls go with the scene and let go of their input in OnDisable.
+  presses_.clear();
+}
+
+void UiSystem::Deliver(const QueuedEvent& event) {
+  switch (event.kind) {
+    case EventKind::Down:
+      return Down(event.pointerId, event.position);
+    case EventKind::Move:
+      return Move(event.pointerId, event.position);
+    case EventKind::Up:
+      return Up(event.pointerId, event.position, true);
+    case EventKind::Cancel: {
+      std::vector<std::pair<int, Vector2>> held;
+      for (const auto& [id, press] : presses_) held.emplace_back(id, press.lastPosition);
+      for (const auto& [id, position] : held) Up(id, position, false);
+      return;
+    }
+  }
+}
+
+void UiSystem::Down(int pointerId, Vector2 position) {
+  // A pointer that goes down again without having come up (a lost event) ends its old press first.
+  if (auto it = presses_.find(pointerId); it != presses_.end()) Up(pointerId, it->second.lastPosition, false);
+
+  GameObject* hit = HitObject(position);
+  if (!hit) return;
+  Press press;
+  press.handler = FindHandler<IPointerHandler>(hit);
+  press.clickTarget = FindHandler<IPointerClickHandler>(hit);
+  press.pressPosition = position;
+  press.lastPosition = position;
+  if (!press.handler && !press.clickTarget) return;
+  IPointerHandler* handler = press.handler.get();
+  presses_[pointerId] = press;
+  if (handler) handler->OnPointerDown(PointerEvent{pointerId, position, position, Vector2{0.0f}});
+}
+
+void UiSystem::Move(int pointerId, Vector2 position) {
+  auto it = presses_.find(pointerId);
+  if (it == presses_.end()) return;
+  Press& press = it->second;
+  const PointerEvent event{pointerId, position, press.pressPosition, position - press.lastPosition};
+  press.lastPosition = position;
+  if (IPointerHandler* handler = press.handler.get(); handler && Live(handler)) handler->OnDrag(event);
+}
+
+void UiSystem::Up(int pointerId, Vector2 position, bool mayClick) {
+  auto it = presses_.find(pointerId);
+  if (it == presses_.end()) return;
+  const Press press = it->second;
+  presses_.erase(it);
+  const PointerEvent event{pointerId, position, press.pressPosition, position - press.lastPosition};
+  if (IPointerHandler* handler = press.handler.get(); handler && Live(handler)) handler->OnPointerUp(event);
+  if (!mayClick) return;
+  // A click needs the release to land on the control that was pressed.
+  IPointerClickHandler* target = press.clickTarget.get();
+  if (target && Live(target) && FindHandler<IPointerClickHandler>(HitObject(position)) == target)
+    target->OnPointerClick();
+}
+
+std::vector<UiDrawItem> UiSystem::DrawList() const { return BuildDrawList(CollectUiElements()); }
+
+GameObject* UiSystem::RaycastTarget(Vector2 position) const { return HitObject(position); }

@@ -1,0 +1,68 @@
+#pragma once
+// The UI's part of the frame: pointer events (mouse buttons and fingers, several at once) are
+// queued as they arrive and delivered at frame step 1, so button clicks run before Start and
+// Update and the on-screen controls' virtual input counts from that frame on. The desktop
+// window feeds it from its events, tests feed it directly; both get the same hit-testing.
+//
+//   UiSystem ui;
+//   engine.AddSystem(ui);
+//   ui.PointerDown(0, {100, 80}); ui.PointerUp(0, {100, 80}); engine.Tick(dt);  // a click
+
+#include <map>
+#include <vector>
+
+#include "platform/app/engine.h"
+#include "platform/core/ref.h"
+#include "platform/math/types.h"
+#include "platform/ui/draw_list.h"
+#include "platform/ui/pointer_events.h"
+
+class GameObject;
+
+class UiSystem : public EngineSystem {
+ public:
+  UiSystem() = default;
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  /// After the window's event reader (priority 0), so this frame's events are delivered this frame.
+  int priority() const override { return 100; }
+  void BeginFrame() override;
+  void OnSceneUnloading(Scene& scene) override;
+
+  /// Pointer positions are reference pixels (1280x720, origin bottom left); see reference_canvas.h.
+  void PointerDown(int pointerId, Vector2 position);
+  void PointerMove(int pointerId, Vector2 position);
+  void PointerUp(int pointerId, Vector2 position);
+  /// Lets go of every pointer without clicks (the window lost focus).
+  void CancelPointers();
+
+  /// The visible widgets in draw order, for the renderer.
+  std::vector<UiDrawItem> DrawList() const;
+  /// The object a pointer at `position` would land on, or nullptr when it misses the UI.
+  GameObject* RaycastTarget(Vector2 position) const;
+  /// Pointers held down now (delivered presses).
+  std::size_t pressedPointerCount() const { return presses_.size(); }
+
+ private:
+  enum class EventKind { Down, Move, Up, Cancel };
+  struct QueuedEvent {
+    EventKind kind;
+    int pointerId;
+    Vector2 position;
+  };
+  struct Press {
+    Ref<IPointerHandler> handler;          // receives moves and the release
+    Ref<IPointerClickHandler> clickTarget;  // clicked if the release lands on it again
+    Vector2 pressPosition{0.0f};
+    Vector2 lastPosition{0.0f};
+  };
+
+  void Deliver(const QueuedEvent& event);
+  void Down(int pointerId, Vector2 position);
+  void Move(int pointerId, Vector2 position);
+  void Up(int pointerId, Vector2 position, bool mayClick);
+
+  std::vector<QueuedEvent> queue_;
+  std::map<int, Press> presses_;
+};

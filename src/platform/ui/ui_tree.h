@@ -1,0 +1,28 @@
+#pragma once
+// The UI as the pointer and the renderer see it: every active object under the enabled
+// canvases, in draw order (canvases by ascending sortingOrder, then depth first in child
+// order, so later siblings are on top), with its screen rectangle and its groups' state.
+// Hit-testing walks the same list from the top, so a window and a headless run agree.
+
+#include <vector>
+
+#include "platform/math/types.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/ui_rect.h"
+
+class GameObject;
+
+struct UiElement {
+  GameObject* object = nullptr;
+  UiRect rect;
+  GroupState groups;
+  int sortingOrder = 0;        // of the canvas it is drawn in
+  bool raycastTarget = false;  // an enabled graphic that catches pointers, or a control
+};
+
+/// Every element, bottom first.
+std::vector<UiElement> CollectUiElements();
+
+/// The top-most element at `position` that takes pointers (a raycast target whose groups all
+/// block raycasts), or nullptr when the pointer misses the UI.
+const UiElement* HitTest(const std::vector<UiElement>& elements, Vector2 position);
