@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "app/game_systems.h"
 #include "app/paths.h"
 #include "platform/app/application.h"
 #include "platform/app/engine.h"
@@ -61,7 +62,9 @@ int RunGame(const CommandLine& options, const std::filesystem::path& executable)
   config.dataDir = FindDataDir(options.dataDir);
   config.seed = options.seed;
   config.headless = true;
+  GameSystems systems(config.dataDir);
   Engine engine(config);
+  systems.Attach(engine);
   if (!engine.loadErrors().empty()) {
     PrintErrors(engine.loadErrors());
     return 1;

@@ -1,0 +1,27 @@
+#pragma once
+// The engine services the game runs with, made before the engine and ended after it, so that
+// components unloading with the last scene can still leave their services.
+
+#include <filesystem>
+#include <memory>
+
+class Engine;
+class UiSystem;
+class AdsService;
+class LeaderboardService;
+
+class GameSystems {
+ public:
+  explicit GameSystems(const std::filesystem::path& dataDir);
+  ~GameSystems();
+  GameSystems(const GameSystems&) = delete;
+  GameSystems& operator=(const GameSystems&) = delete;
+
+  /// Adds every system to the engine's frame loop.
+  void Attach(Engine& engine);
+
+ private:
+  std::unique_ptr<UiSystem> ui_;
+  std::unique_ptr<AdsService> ads_;
+  std::unique_ptr<LeaderboardService> leaderboard_;
+};
