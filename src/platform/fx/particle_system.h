@@ -1,0 +1,74 @@
+#pragma once
+// ParticleSystem: sparks, smoke, muzzle flashes and tracers, simulated on the CPU on game time
+// (they stand still while the game is paused). The FxSystem steps every enabled system after
+// Update; the renderer draws particles().
+//   muzzle->Play();                                    // this system and those below it
+//   smoke->Stop(true, ParticleStopBehavior::StopEmitting);   // live particles finish
+// A cycle lasts main.duration: emission runs (rate and bursts), then a looping system starts the
+// next cycle and a one-shot one stops emitting and stops playing once its last particle is gone.
+
+#include <span>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/fx/particle_modules.h"
+
+template <class T>
+class Fields;
+
+class ParticleSystem : public Behaviour {
+ public:
+  ParticleMainModule main;
+  ParticleEmissionModule emission;
+  ParticleShapeModule shape;
+
+  ~ParticleSystem() override;
+
+  /// Starts a cycle, or resumes a paused one. A system still emitting goes on as it was; a
+  /// one-shot system finishing its last particles starts a new cycle beside them. With
+  /// children, every active system below this object too.
+  void Play(bool withChildren = true);
+  /// Stops emitting; StopEmittingAndClear also removes the live particles at once.
+  void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
+  /// Holds a playing system where it is until Play.
+  void Pause(bool withChildren = true);
+  /// Removes the live particles (emission goes on if playing).
+  void Clear(bool withChildren = true);
+  /// Emits `count` particles now, playing or not (they live and move either way).
+  void Emit(int count);
+
+  /// In a cycle, or finishing a one-shot cycle's last particles.
+  bool isPlaying() const { return state_ == State::Playing; }
+  bool isPaused() const { return state_ == State::Paused; }
+  /// Playing and still in the emitting part of its cycle.
+  bool isEmitting() const;
+  std::size_t particleCount() const { return particles_.size(); }
+  /// Seconds into the current cycle.
+  float time() const { return static_cast<float>(time_); }
+  /// The live particles, in simulation space (see main.simulationSpace).
+  std::span<const Particle> particles() const { return particles_; }
+
+  /// Moves the system on by `dt` seconds of game time under `gravity` (world space).
+  void Simulate(float dt, const Vector3& gravity);
+
+  static void Describe(Fields<ParticleSystem>& f);
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  enum class State { Stopped, Playing, Paused };
+
+  /// This system, or with children every system below this object (active ones).
+  std::vector<ParticleSystem*> Family(bool withChildren);
+  void StartCycle();
+  void EmitUntil(double to);
+  void Spawn();
+  void MoveParticles(float dt, const Vector3& gravity);
+
+  State state_ = State::Stopped;
+  double time_ = 0;
+  int emittedByRate_ = 0;           // in this cycle
+  std::vector<int> burstCycles_;    // cycles of each burst done in this cycle
+  bool cycleDone_ = false;          // a one-shot cycle has finished emitting
+  std::vector<Particle> particles_;
+};
