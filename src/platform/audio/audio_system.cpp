@@ -68,6 +68,7 @@ AudioSystem::AudioSystem(Options options) {
 AudioSystem::~AudioSystem() = default;
 
 int AudioSystem::deviceSourcesPlaying() const { return device_ ? device_->playingSources() : 0; }
+std::size_t AudioSystem::deviceClipBuffers() const { return device_ ? device_->bufferCount() : 0; }
 
 void AudioSystem::BeginFrame() {
   const double dt = Time::unscaledDeltaTime();

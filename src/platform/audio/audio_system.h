@@ -29,6 +29,8 @@ class AudioSystem final : public EngineSystem {
   bool hasDevice() const { return device_ != nullptr; }
   /// Device sources sounding right now (0 without a device).
   int deviceSourcesPlaying() const;
+  /// Clip buffers the device holds (one per clip in use; 0 without a device).
+  std::size_t deviceClipBuffers() const;
 
   int priority() const override { return 100; }
   /// Advances play state by Time::unscaledDeltaTime(): sound follows real frame time.

@@ -24,6 +24,7 @@ void AudioVoice::Start(std::shared_ptr<AudioClip> sound, double from) {
 }
 
 void AudioVoice::Stop() {
+  clip.reset();  // a stopped voice holds no sound alive
   playing = false;
   paused = false;
   time = 0;

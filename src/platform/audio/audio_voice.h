@@ -20,6 +20,7 @@ struct AudioVoice {
 
   /// Starts `clip` from `from` seconds.
   void Start(std::shared_ptr<AudioClip> sound, double from = 0);
+  /// Stops and lets go of the clip.
   void Stop();
   /// Moves on by `seconds` of sound (frame time x pitch). A voice that reaches the end stops, or
   /// wraps when `loop`. Returns whether it still plays.

@@ -49,6 +49,32 @@ TEST_F(WithDevice, TheDeviceFollowsPlayOneShotsPauseAndStop) {
   EXPECT_EQ(audio.deviceSourcesPlaying(), 0);
 }
 
+TEST_F(WithDevice, ClipsShareOneBufferThatGoesWithTheClip) {
+  ASSERT_TRUE(audio.hasDevice());
+  auto engineNoise = ToneClip(1, "engine");
+  AudioSource* left = MakeSource(engineNoise, "Left");
+  AudioSource* right = MakeSource(engineNoise, "Right");
+  AudioSource* other = MakeSource(ToneClip(1, "skid"), "Other");
+  for (AudioSource* s : {left, right, other}) {
+    s->loop = true;
+    s->Play();
+  }
+  engine.Tick(0.02f);
+  EXPECT_EQ(audio.deviceSourcesPlaying(), 3);
+  EXPECT_EQ(audio.deviceClipBuffers(), 2u);
+
+  Destroy(other->gameObject());
+  engine.Tick(0.02f);  // destroyed at the end of this frame
+  engine.Tick(0.02f);  // the device lets go of its source, and the buffer of the clip nobody holds
+  EXPECT_EQ(audio.deviceClipBuffers(), 1u);
+  left->clip.reset();
+  right->clip.reset();
+  engineNoise.reset();
+  engine.Tick(0.02f);
+  EXPECT_EQ(audio.deviceSourcesPlaying(), 0);
+  EXPECT_EQ(audio.deviceClipBuffers(), 0u);
+}
+
 TEST_F(WithDevice, PlayStateIsTheSameAsWithoutADevice) {
   ASSERT_TRUE(audio.hasDevice());
   // The same little script, played here and on a silent system.
