@@ -1,18 +1,24 @@
 #include "app/game_systems.h"
 
 #include "platform/app/engine.h"
+#include "platform/audio/audio_system.h"
+#include "platform/fx/fx_system.h"
 #include "platform/services/ads_service.h"
 #include "platform/services/leaderboard_service.h"
 #include "platform/ui/ui_system.h"
 
-GameSystems::GameSystems(const std::filesystem::path& dataDir)
-    : ui_(std::make_unique<UiSystem>()),
+GameSystems::GameSystems(const EngineConfig& config)
+    : audio_(std::make_unique<AudioSystem>(AudioSystem::Options{.openDevice = !config.headless})),
+      effects_(std::make_unique<FxSystem>()),
+      ui_(std::make_unique<UiSystem>()),
       ads_(std::make_unique<AdsService>()),
-      leaderboard_(std::make_unique<LeaderboardService>(dataDir)) {}
+      leaderboard_(std::make_unique<LeaderboardService>(config.dataDir)) {}
 
 GameSystems::~GameSystems() = default;
 
 void GameSystems::Attach(Engine& engine) {
+  engine.AddSystem(*audio_);
+  engine.AddSystem(*effects_);
   engine.AddSystem(*ui_);
   engine.AddSystem(*ads_);
 }

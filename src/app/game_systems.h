@@ -2,17 +2,19 @@
 // The engine services the game runs with, made before the engine and ended after it, so that
 // components unloading with the last scene can still leave their services.
 
-#include <filesystem>
 #include <memory>
 
 class Engine;
+struct EngineConfig;
+class AudioSystem;
+class FxSystem;
 class UiSystem;
 class AdsService;
 class LeaderboardService;
 
 class GameSystems {
  public:
-  explicit GameSystems(const std::filesystem::path& dataDir);
+  explicit GameSystems(const EngineConfig& config);
   ~GameSystems();
   GameSystems(const GameSystems&) = delete;
   GameSystems& operator=(const GameSystems&) = delete;
@@ -21,6 +23,8 @@ class GameSystems {
   void Attach(Engine& engine);
 
  private:
+  std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<FxSystem> effects_;
   std::unique_ptr<UiSystem> ui_;
   std::unique_ptr<AdsService> ads_;
   std::unique_ptr<LeaderboardService> leaderboard_;

@@ -61,11 +61,3 @@ void SetGeneratedContentRoot(std::filesystem::path root);
 void RegisterClipLoader();
 
 }  // namespace Audio
-
-// Clips load from the content folder first, then from the generated sounds of the build, so a
-// scene names "audio/engine_loop.wav" whether the file was recorded or synthesised. Every
-// translation unit that loads clips sees this specialisation through this header.
-namespace Assets {
-template <>
-std::shared_ptr<AudioClip> Load<AudioClip>(std::string_view contentPath, LoadErrors& errors);
-}  // namespace Assets

@@ -13,6 +13,32 @@ std::filesystem::path& RootPath() {
   return root;
 }
 
+std::filesystem::path& GeneratedPath() {
+#ifdef TRANSFORMER_GENERATED_CONTENT
+  static std::filesystem::path root = TRANSFORMER_GENERATED_CONTENT;
+#else
+  static std::filesystem::path root;
+#endif
+  return root;
+}
+
+// The file under `root` if it is there and, through any links, stays inside `root`.
+enum class Lookup { Found, Missing, Outside, Unresolved };
+Lookup FindUnder(const std::filesystem::path& root, const std::filesystem::path& relative, std::filesystem::path& file,
+                 std::string& problem) {
+  std::error_code ec;
+  file = root / relative;
+  if (!std::filesystem::is_regular_file(file, ec)) return Lookup::Missing;
+  const auto realRoot = std::filesystem::weakly_canonical(root, ec);
+  const auto real = std::filesystem::weakly_canonical(file, ec);
+  if (ec) {
+    problem = ec.message();
+    return Lookup::Unresolved;
+  }
+  const auto [rootEnd, realIt] = std::mismatch(realRoot.begin(), realRoot.end(), real.begin(), real.end());
+  return rootEnd == realRoot.end() ? Lookup::Found : Lookup::Outside;
+}
+
 // Line and column (both from 1) of a byte offset, for syntax errors.
 std::pair<std::size_t, std::size_t> LineAndColumn(const std::string& text, std::size_t byte) {
   std::size_t line = 1, column = 1;
@@ -44,6 +70,12 @@ void SetRoot(std::filesystem::path root) {
 
 const std::filesystem::path& Root() { return RootPath(); }
 
+void SetGeneratedRoot(std::filesystem::path root) {
+  GeneratedPath() = std::move(root);
+  Assets::ClearCache();
+}
+const std::filesystem::path& GeneratedRoot() { return GeneratedPath(); }
+
 std::optional<std::filesystem::path> Resolve(std::string_view contentPath, LoadErrors& errors) {
   const std::string path(contentPath);
   auto fail = [&](std::string message) -> std::optional<std::filesystem::path> {
@@ -57,18 +89,24 @@ std::optional<std::filesystem::path> Resolve(std::string_view contentPath, LoadE
     return fail("content paths are relative to the content folder, not absolute");
   for (const auto& part : relative)
     if (part == "..") return fail("content paths may not leave the content folder (\"..\")");
-  if (RootPath().empty()) return fail("no content folder is set");
+  if (RootPath().empty() && GeneratedPath().empty()) return fail("no content folder is set");
 
-  std::error_code ec;
-  const std::filesystem::path file = RootPath() / relative;
-  if (!std::filesystem::is_regular_file(file, ec)) return fail("no such file in the content folder");
-  // A link inside the folder may still point out of it.
-  const auto root = std::filesystem::weakly_canonical(RootPath(), ec);
-  const auto real = std::filesystem::weakly_canonical(file, ec);
-  if (ec) return fail("cannot resolve the file: " + ec.message());
-  const auto [rootEnd, realIt] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
-  if (rootEnd != root.end()) return fail("the file lies outside the content folder");
-  return file;
+  std::filesystem::path file;
+  std::string problem;
+  for (const std::filesystem::path* root : {&RootPath(), &GeneratedPath()}) {
+    if (root->empty()) continue;
+    switch (FindUnder(*root, relative, file, problem)) {
+      case Lookup::Found:
+        return file;
+      case Lookup::Outside:
+        return fail("the file lies outside the content folder");
+      case Lookup::Unresolved:
+        return fail("cannot resolve the file: " + problem);
+      case Lookup::Missing:
+        break;
+    }
+  }
+  return fail("no such file in the content folder");
 }
 
 std::optional<std::string> ReadText(std::string_view contentPath, LoadErrors& errors) {

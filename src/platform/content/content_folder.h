@@ -16,6 +16,11 @@ namespace Content {
 void SetRoot(std::filesystem::path root);
 const std::filesystem::path& Root();
 
+/// A second, read-only folder for content the build makes (the synthesised sounds): a content path
+/// not found in the content folder is looked for there. Set from the build; empty for none.
+void SetGeneratedRoot(std::filesystem::path root);
+const std::filesystem::path& GeneratedRoot();
+
 /// The file behind a content path; an error for absolute paths, ".." and missing files.
 std::optional<std::filesystem::path> Resolve(std::string_view contentPath, LoadErrors& errors);
 /// The whole text of a content file.

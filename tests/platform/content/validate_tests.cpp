@@ -1,8 +1,8 @@
-// Content validation over the real content folder and over a broken copy of it.
+// Content validation: every scene of the build list and every prefab, all errors reported.
+// (The game's own content folder is validated through the game binary, which knows every type:
+// tests/integration/command_line_test.cpp.)
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 #include "content_fixture.h"
 #include "platform/content/validate.h"
@@ -10,37 +10,26 @@
 
 namespace {
 
-std::filesystem::path RealContent() {
-  const char* dir = std::getenv("TRANSFORMER_CONTENT");
-  return dir ? std::filesystem::path(dir) : std::filesystem::path();
-}
-
 class ValidateTest : public ::testing::Test {
  protected:
-  ValidateTest() { RegisterContentTestTypes(); }
+  ValidateTest() {
+    RegisterContentTestTypes();
+    folder_.Write("build.json", R"({"scenes": ["scenes/Tap_to_play.json", "scenes/MainMenu.json"]})");
+    folder_.Write("scenes/Tap_to_play.json", R"({"objects": [{"name": "Canvas"}]})");
+    folder_.Write("scenes/MainMenu.json", R"({"objects": [{"name": "Canvas", "layer": "UI"}]})");
+    folder_.Write("prefabs/spare.json", R"({"name": "Spare"})");
+  }
+  TestContentFolder folder_;
 };
 
-TEST_F(ValidateTest, TheGamesContentIsValid) {
-  ASSERT_FALSE(RealContent().empty()) << "TRANSFORMER_CONTENT names the source content folder (ctest sets it)";
-  Content::SetRoot(RealContent());
+TEST_F(ValidateTest, AValidFolderHasNoErrors) {
   const LoadErrors errors = ValidateContent();
   EXPECT_TRUE(errors.empty()) << errors.ToString();
-
-  LoadErrors listErrors;
-  auto list = BuildList::Load(listErrors);
-  ASSERT_TRUE(list) << listErrors.ToString();
-  std::vector<std::string> names;
-  for (const auto& scene : list->scenes()) names.push_back(scene.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"Tap_to_play", "MainMenu", "BusSelection", "LevelSelect", "GamePlay"}));
-  Content::SetRoot({});
 }
 
 TEST_F(ValidateTest, ABrokenCopyReportsEveryError) {
-  ASSERT_FALSE(RealContent().empty());
-  TestContentFolder copy;
-  copy.CopyFrom(RealContent());
-  copy.Write("scenes/MainMenu.json", R"({"objects": [{"name": "Canvas", "layer": "Menus"}]})");
-  copy.Write("prefabs/spare.json", R"({"name": "Spare", "components": [{"type": "Nope"}]})");
+  folder_.Write("scenes/MainMenu.json", R"({"objects": [{"name": "Canvas", "layer": "Menus"}]})");
+  folder_.Write("prefabs/spare.json", R"({"name": "Spare", "components": [{"type": "Nope"}]})");
   const LoadErrors errors = ValidateContent();
   ASSERT_EQ(errors.size(), 2u) << errors.ToString();
   EXPECT_EQ(errors.all()[0].ToString(), R"(scenes/MainMenu.json:/objects/0/layer: unknown layer "Menus")");
@@ -48,9 +37,7 @@ TEST_F(ValidateTest, ABrokenCopyReportsEveryError) {
 }
 
 TEST_F(ValidateTest, ABrokenBuildListIsReported) {
-  TestContentFolder copy;
-  copy.CopyFrom(RealContent());
-  copy.Write("build.json", R"({"scenes": ["scenes/MainMenu.json", "scenes/Missing.json"]})");
+  folder_.Write("build.json", R"({"scenes": ["scenes/MainMenu.json", "scenes/Missing.json"]})");
   const LoadErrors errors = ValidateContent();
   ASSERT_EQ(errors.size(), 1u) << errors.ToString();
   EXPECT_EQ(errors.front().ToString(),
