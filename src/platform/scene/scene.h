@@ -10,6 +10,16 @@
 #include "platform/core/game_object.h"
 #include "platform/math/types.h"
 
+/// How the navigation mesh is built from the scene's static geometry (agent size, voxel grid).
+struct NavigationSettings {
+  float agentRadius = 0.5f;    // units; walkable area keeps this far from walls
+  float agentHeight = 2.0f;    // units of headroom
+  float agentMaxClimb = 0.4f;  // highest step walked up, units
+  float agentMaxSlope = 45.0f; // degrees
+  float cellSize = 0.25f;      // horizontal voxel size, units
+  float cellHeight = 0.1f;     // vertical voxel size, units
+};
+
 /// The "settings" block of a scene file.
 /// Applied when the scene becomes the active one.
 struct SceneSettings {
@@ -18,6 +28,7 @@ struct SceneSettings {
   float timeScale = 1.0f;
   /// Only a file that names "timeScale" sets it on load; otherwise the running value stays.
   bool timeScaleGiven = false;
+  NavigationSettings navigation;
 };
 
 class Scene {
