@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/anim/rotation_blend.h"
 #include "platform/content/asset.h"
 #include "platform/content/codec.h"
 #include "platform/content/content_folder.h"
@@ -107,7 +108,7 @@ Quaternion BoneTrack::SampleRotation(float time) const {
   if (end == rotations.size()) return rotations.back().value;
   const RotationKey& a = rotations[end - 1];
   const RotationKey& b = rotations[end];
-  return Math::Slerp(a.value, b.value, SegmentFactor(a, b, time));
+  return BlendRotation(a.value, b.value, SegmentFactor(a, b, time));
 }
 
 const BoneTrack* AnimationClip::rootTrack() const {

@@ -4,8 +4,9 @@
 // weights layers, looks humanoid bones up through the avatar and sets IK goals. The
 // AnimationSystem advances every enabled animator once per frame after Update:
 //   state machines and time -> sampling and layer blending -> the root-motion pass
-//   (OnAnimatorMove on the object's scripts) -> per layer with its IK pass on: OnAnimatorIK(layer)
-//   on the object's scripts, then the IK solve (look-at, then hands and feet).
+//   (OnAnimatorMove on the object's scripts) -> OnAnimatorIK(layer) on the object's scripts for
+//   each layer with its IK pass on, then the IK solve (look-at, then hands and feet) with the goals
+//   as they stand.
 // Enabling an animator starts its controller afresh (default states, default parameters).
 // Asking for a parameter, state or layer the controller does not have writes one error line
 // and changes nothing. Without a controller the animator does nothing and says nothing.

@@ -130,23 +130,16 @@ void Animator::RootMotionPass(bool scriptsTakeIt) {
 }
 
 void Animator::IKPass() {
-  // Each layer's solve starts from the animated pose, so a second IK layer does not compound
-  // the first (its goals, as they stand after its OnAnimatorIK, decide the final pose).
-  std::array<Quaternion, kHumanBoneCount> animated{};
-  bool captured = false;
+  // Every layer with its IK pass on hands its OnAnimatorIK to the scripts; the goals are kept,
+  // so one solve from the animated pose afterwards gives what solving after each would.
+  bool any = false;
   for (std::size_t l = 0; l < layers_.size(); ++l) {
     if (!layers_[l].layer().ikPass) continue;
     const int layer = static_cast<int>(l);
     World::ForEachWithHook(*gameObject(), Hook::OnAnimatorIK, [layer](Component& c) { c.OnAnimatorIK(layer); });
-    for (int b = 0; b < kHumanBoneCount; ++b) {
-      Transform* bone = GetBoneTransform(static_cast<HumanBodyBones>(b));
-      if (!bone) continue;
-      if (!captured) animated[static_cast<std::size_t>(b)] = bone->localRotation();
-      else bone->SetLocalRotation(animated[static_cast<std::size_t>(b)]);
-    }
-    captured = true;
-    SolveIK();
+    any = true;
   }
+  if (any) SolveIK();
 }
 
 void Animator::SolveIK() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/anim/rotation_blend.h"
 #include "platform/math/conventions.h"
 
 namespace {
@@ -111,11 +112,11 @@ void PoseSampler::BlendLayer(const PoseBinding& binding, const LayerPlayer& laye
       if (additive) {
         glm::vec4 sum = sumRotation_[b];
         AddRotation(sum, Quat::identity, Quat::identity, rest);
-        rotation_[b] = Math::Normalized(rotation_[b] * Math::Slerp(Quat::identity, FromSum(sum), weight));
+        rotation_[b] = Math::Normalized(rotation_[b] * BlendRotation(Quat::identity, FromSum(sum), weight));
       } else {
         glm::vec4 sum = sumRotation_[b];
         AddRotation(sum, rotation_[b], rotation_[b], rest);
-        rotation_[b] = Math::Slerp(rotation_[b], FromSum(sum), weight);
+        rotation_[b] = BlendRotation(rotation_[b], FromSum(sum), weight);
       }
     }
   }
