@@ -16,7 +16,7 @@ struct NavigationSettings {
   float agentHeight = 2.0f;    // units of headroom
   float agentMaxClimb = 0.4f;  // highest step walked up, units
   float agentMaxSlope = 45.0f; // degrees
-  float cellSize = 0.25f;      // horizontal voxel size, units
+  float cellSize = 0.3f;       // horizontal voxel size, units
   float cellHeight = 0.1f;     // vertical voxel size, units
 };
 
