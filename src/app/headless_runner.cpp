@@ -5,6 +5,7 @@
 
 #include "app/game_systems.h"
 #include "app/paths.h"
+#include "core/game_manager.h"
 #include "platform/app/application.h"
 #include "platform/app/engine.h"
 #include "platform/content/inspector.h"
@@ -74,6 +75,11 @@ int RunGame(const CommandLine& options, const std::filesystem::path& executable)
   if (!sceneIndex) {
     std::cerr << "transformer: no scene \"" << options.scene << "\" in the build list\n";
     return 1;
+  }
+  // --level N plays that level, as if it had been chosen in level select.
+  if (options.level) {
+    GameManager::Instance().CurrentLevel = *options.level;
+    GameManager::Instance().SessionStatus = 1;
   }
   LoadErrors errors;
   if (!engine.scenes().LoadNow(*sceneIndex, errors)) {

@@ -1,0 +1,80 @@
+#include "core/preferences.h"
+
+#include <memory>
+
+#include "platform/app/engine.h"
+#include "platform/core/log.h"
+
+namespace {
+
+constexpr const char* kIsRateKey = "israte";
+constexpr const char* kLevelKey = "level";
+constexpr const char* kCoinsKey = "coins";
+constexpr const char* kRateUsKey = "rateUs";
+constexpr const char* kScoreKey = "score";
+
+std::unique_ptr<Preferences>& Slot() {
+  static std::unique_ptr<Preferences> instance;
+  return instance;
+}
+
+// The store of the running engine; without one the progress stays in memory (logged).
+KeyValueStore* Store(const char* action) {
+  if (Engine* engine = Engine::TryCurrent()) return &engine->store();
+  Debug::LogError(std::string("Preferences: no engine is running, so the progress cannot be ") + action);
+  return nullptr;
+}
+
+}  // namespace
+
+Preferences& Preferences::Instance() {
+  if (!Slot()) {
+    Slot().reset(new Preferences());
+    Slot()->Load();
+  }
+  return *Slot();
+}
+
+void Preferences::Reset() { Slot().reset(); }
+
+void Preferences::Load() {
+  KeyValueStore* store = Store("read");
+  if (!store) return;
+  _isRate = store->GetInt(kIsRateKey, 0);
+  _level = store->GetInt(kLevelKey, 1);
+  _coins = store->GetInt(kCoinsKey, 0);
+  _rateUs = store->GetInt(kRateUsKey, 1);
+  _score = store->GetInt(kScoreKey, 0);
+}
+
+void Preferences::Save() {
+  KeyValueStore* store = Store("saved");
+  if (!store) return;
+  store->SetInt(kIsRateKey, _isRate);
+  store->SetInt(kLevelKey, _level);
+  store->SetInt(kCoinsKey, _coins);
+  store->SetInt(kRateUsKey, _rateUs);
+  store->SetInt(kScoreKey, _score);
+  store->Save();
+}
+
+void Preferences::SetIsRate(int value) {
+  _isRate = value;
+  Save();
+}
+void Preferences::SetLevel(int value) {
+  _level = value;
+  Save();
+}
+void Preferences::SetCoins(int value) {
+  _coins = value;
+  Save();
+}
+void Preferences::SetRateUs(int value) {
+  _rateUs = value;
+  Save();
+}
+void Preferences::SetScore(int value) {
+  _score = value;
+  Save();
+}

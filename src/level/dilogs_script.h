@@ -1,0 +1,26 @@
+#pragma once
+// DilogsScript: the result dialogs' buttons that leave the level at once, with no ad wait:
+// retry, next level (the gameplay scene again with the next level) and main menu.
+
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
+#include "platform/core/script.h"
+
+template <class T>
+class Fields;
+
+class DilogsScript : public Script {
+ public:
+  static constexpr int kMainMenuScene = 1;
+
+  /// Shown while the next scene loads.
+  Ref<GameObject> LoadingScreen;
+
+  /// Loads this scene again; the game state keeps the level.
+  void RetryLevel();
+  /// Nothing on the last level; otherwise loads this scene again with the next level.
+  void NextLevel();
+  void MainMenu();
+
+  static void Describe(Fields<DilogsScript>& f);
+};

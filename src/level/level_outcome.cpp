@@ -1,0 +1,130 @@
+// LevelManager: the countdown, the level check, the result routine, the saved level and the revive.
+
+#include <cstdio>
+#include <string>
+
+#include "core/game_manager.h"
+#include "core/preferences.h"
+#include "level/level_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/time/time.h"
+
+void LevelManager::GameTimer() {
+  GameManager& game = GameManager::Instance();
+  // 1. Count down while the level is undecided; the countdown never goes below 0.
+  if (LevelTime > 0 && !game.IsLoose() && Objectives >= 1) LevelTime -= 1;
+
+  // 2. "mm:ss".
+  ShowTimerText();
+
+  // 3. The last 15 seconds are red, with the countdown sound; 4. at 0 the level is lost.
+  if (LevelTime > 0 && LevelTime <= kCountdownWarningSeconds) {
+    if (Game_Elements.Timer_txt) Game_Elements.Timer_txt->color = Color::red();
+    if (SFX_Elements.CoundDownSFX) SFX_Elements.CoundDownSFX->SetActive(true);
+  } else if (LevelTime <= 0 && !game.IsLoose() && Objectives >= 1) {
+    game.GameStatus = "Loose";
+    if (SFX_Elements.CoundDownSFX) SFX_Elements.CoundDownSFX->SetActive(false);
+    OnLevelCheck();
+  }
+}
+
+void LevelManager::ShowTimerText() {
+  if (!Game_Elements.Timer_txt) return;
+  const int whole = static_cast<int>(LevelTime);
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d", whole / 60, whole % 60);
+  Game_Elements.Timer_txt->text = text;
+}
+
+void LevelManager::OnLevelCheck() {
+  if (isGameEnd) return;
+  Debug::Log("Obj : " + std::to_string(Objectives));
+  const bool won = Objectives <= 0;
+  if (!won && !GameManager::Instance().IsLoose()) return;
+
+  if (SFX_Elements.Background_SFX) SFX_Elements.Background_SFX->SetActive(false);
+  StopAllSounds();
+  if (AudioSource* fx = SFX_Elements.FXAudioSource.get())
+    fx->PlayOneShot(won ? SFX_Elements.LevelCompleteSFX : SFX_Elements.LevelFailedSFX);
+  // The latch is set before the routine waits, so a second report in this frame does nothing.
+  isGameEnd = true;
+  StartCoroutine(OnLevelStatus());
+}
+
+void LevelManager::level_Failed() {
+  GameManager::Instance().GameStatus = "Loose";
+  if (LevelManager* level = Instance()) level->OnLevelCheck();
+}
+
+void LevelManager::level_Complete() {
+  LevelManager* level = Instance();
+  if (!level) return;
+  level->Objectives = 0;
+  level->OnLevelCheck();
+}
+
+Routine LevelManager::OnLevelStatus() {
+  isGameEnd = true;
+  levelState = LevelState::Ending;
+  co_await WaitForSeconds(kResultDelaySeconds);
+
+  CancelInvoke(&LevelManager::GameTimer);
+  if (SFX_Elements.CoundDownSFX) SFX_Elements.CoundDownSFX->SetActive(false);
+  // The status after the wait decides: a loss reported during it still loses.
+  if (GameManager::Instance().IsLoose()) {
+    if (Game_Elements.LevelFailed) Game_Elements.LevelFailed->SetActive(true);
+    levelState = LevelState::Lost;
+  } else {
+    UpdateLevel();
+    const Ref<GameObject>& dialog = Current == LevelCount() ? Game_Elements.FinalComplete : Game_Elements.LevelComplete;
+    if (dialog) dialog->SetActive(true);
+    levelState = LevelState::Won;
+  }
+  Time::SetTimeScale(0);
+}
+
+void LevelManager::UpdateLevel() {
+  Preferences& saved = Preferences::Instance();
+  if (Current == saved.Level() && Current < LevelCount()) saved.SetLevel(saved.Level() + 1);
+}
+
+// Every sounding source is silenced and kept, so a revive can give the level its sound back.
+void LevelManager::StopAllSounds() {
+  allAudioSource.clear();
+  for (AudioSource* source : FindObjectsOfType<AudioSource>()) {
+    allAudioSource.emplace_back(source);
+    source->SetEnabled(false);
+  }
+  if (SFX_Elements.FXAudioSource) SFX_Elements.FXAudioSource->SetEnabled(true);
+}
+
+void LevelManager::RestoreSounds() {
+  if (SFX_Elements.Background_SFX) SFX_Elements.Background_SFX->SetActive(true);
+  for (const Ref<AudioSource>& source : allAudioSource)
+    if (source) source->SetEnabled(true);
+  allAudioSource.clear();
+}
+
+// The revive resumes the lost level as a fresh one from here: the latch is open again, the
+// countdown repeats from its new time, and the sound comes back.
+void LevelManager::onRewardedVideoAdShown() {
+  if (levelState != LevelState::Lost) {
+    Debug::LogError("LevelManager: a revive needs a lost level (the level is not lost); ignored");
+    return;
+  }
+  LevelTime += kReviveSeconds;
+  Time::SetTimeScale(1);
+  if (Game_Elements.LevelFailed) Game_Elements.LevelFailed->SetActive(false);
+  GameManager::Instance().GameStatus = "";
+
+  isGameEnd = false;
+  levelState = LevelState::Playing;
+  RestoreSounds();
+  if (Game_Elements.Timer_txt) Game_Elements.Timer_txt->color = timerColor_;
+  if (isTimerEnabled) InvokeRepeating(&LevelManager::GameTimer, 1, 1);
+
+  OnLevelCheck();
+  OnRevive.Invoke();
+  Debug::Log("Sample: onRewardedVideoAdShown called");
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Registers Health. Safe to call more than once.
+void RegisterHealthTypes();

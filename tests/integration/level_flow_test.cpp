@@ -1,0 +1,261 @@
+// The real gameplay scene played from start to end: the training level won through its hints,
+// the timed level lost to its clock, revived and won, and the game binary playing level 1 from
+// an input script with its saved level raised.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/game_manager.h"
+#include "core/preferences.h"
+#include "core/register_core_types.h"
+#include "level/level_manager.h"
+#include "level/register_level_types.h"
+#include "platform/app/application.h"
+#include "platform/app/engine.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/core/world.h"
+#include "platform/scene/scene.h"
+#include "platform/services/ads_service.h"
+#include "platform/services/leaderboard_service.h"
+#include "platform/time/time.h"
+#include "player/health_registration.h"
+#include "quests/quest.h"
+#include "quests/quest_objective.h"
+#include "quests/register_quest_types.h"
+#include "run_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kGamePlayScene = 4;
+
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "transformer-level-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+int SavedLevel(const fs::path& dataDir) {
+  auto store = KeyValueStore::Open(dataDir);
+  return store ? store->GetInt("level", -1) : -1;
+}
+
+// --- in this process, with the game's services ---
+
+class GamePlayScene : public ::testing::Test {
+ protected:
+  GamePlayScene() {
+    RegisterCoreTypes();
+    RegisterLevelTypes();
+    RegisterQuestTypes();
+    RegisterHealthTypes();
+    GameManager::Reset();
+    Preferences::Reset();
+    AudioListener::ResetGlobals();
+    Application::ResetSettings();
+  }
+  ~GamePlayScene() override {
+    engine_.reset();
+    GameManager::Reset();
+    Preferences::Reset();
+  }
+
+  /// Loads the scene from the game's content with level `number` chosen.
+  void Load(int number) {
+    EngineConfig config;
+    config.contentDir = TRANSFORMER_SOURCE_CONTENT;
+    config.dataDir = data.path();
+    engine_ = std::make_unique<Engine>(config);
+    engine_->AddSystem(ads);
+    ads.SetRewardedVideoSeconds(1);
+    GameManager::Instance().CurrentLevel = number;
+    GameManager::Instance().SessionStatus = 1;
+    LoadErrors errors;
+    ASSERT_TRUE(engine_->scenes().LoadNow(kGamePlayScene, errors)) << errors.ToString();
+    level = Quarnex_Developer::SingletonPattern<LevelManager>::Instance();
+    ASSERT_EQ(level->gameObject()->path(), "/LevelManager");
+  }
+  void Seconds(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i) engine_->Tick(0.02f);
+  }
+  void Click(const std::string& path) {
+    engine_->Click(path);
+    engine_->Tick(0.02f);
+  }
+  static GameObject* At(const std::string& path) { return SceneManager::GetActiveScene().FindPath(path); }
+  static bool Active(const std::string& path) {
+    GameObject* object = At(path);
+    return object && object->activeInHierarchy();
+  }
+  template <class T>
+  static T* Get(const std::string& path) {
+    GameObject* object = At(path);
+    return object ? object->GetComponent<T>() : nullptr;
+  }
+
+  ScratchFolder data;
+  AdsService ads;
+  LeaderboardService board{""};
+  std::unique_ptr<Engine> engine_;
+  LevelManager* level = nullptr;
+};
+
+TEST_F(GamePlayScene, TheTrainingLevelIsWonThroughItsHints) {
+  Load(1);
+  Seconds(0.5f);
+  // The cut-scene: its rig at level 1's viewpoint, the gameplay camera and canvases off.
+  EXPECT_EQ(level->levelState, LevelState::CutScene);
+  EXPECT_TRUE(Active("/IntroCutScene"));
+  EXPECT_EQ(At("/IntroCutScene/CameraRig")->transform()->position(), (Vector3{-6, 4, -8}));
+  EXPECT_FALSE(Active("/Main Camera"));
+  EXPECT_FALSE(Get<Canvas>("/HUD")->enabled());
+  EXPECT_FALSE(Active("/Player"));
+
+  Seconds(2);
+  EXPECT_EQ(level->levelState, LevelState::Instruction);
+  EXPECT_TRUE(Active("/Dialogs/InstructionPanel"));
+  EXPECT_EQ(Get<Text>("/Dialogs/InstructionPanel/InstructionText")->text, "Training: read each hint and press Got it.");
+  EXPECT_TRUE(Active("/Player"));
+  EXPECT_TRUE(Active("/Levels/Level1"));
+  EXPECT_FALSE(Active("/IntroCutScene"));
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_FALSE(Active("/HUD/Timer"));
+  EXPECT_TRUE(Active("/Quests/Training/ReadTheHints"));  // the level's quest, never started
+
+  Click("/Dialogs/InstructionPanel/OkButton");
+  EXPECT_EQ(level->levelState, LevelState::Playing);
+  EXPECT_TRUE(Active("/Dialogs/TutorialPanel/Message1"));
+  Click("/Dialogs/TutorialPanel/Message1/OkButton");
+  Seconds(3);
+  EXPECT_TRUE(Active("/Dialogs/TutorialPanel/Message2"));
+  Click("/Dialogs/TutorialPanel/Message2/OkButton");
+  Seconds(3);
+  EXPECT_EQ(level->levelState, LevelState::Ending);
+  EXPECT_FALSE(Active("/Audio/Music"));
+  Seconds(2);
+  EXPECT_EQ(level->levelState, LevelState::Won);
+  EXPECT_TRUE(Active("/Dialogs/LevelComplete"));
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_EQ(SavedLevel(data.path()), 2);
+
+  // Its leaderboard button shows the board (the score is 0 until something raises it).
+  Click("/Dialogs/LevelComplete/ScoreButton");
+  Click("/Dialogs/LevelComplete/LeaderBoardButton");
+  EXPECT_TRUE(Active("/Dialogs/LeaderBoard"));
+  EXPECT_EQ(Get<Text>("/Dialogs/LeaderBoard/Row1")->text, "1. You  0");
+}
+
+TEST_F(GamePlayScene, TheTimedLevelIsLostToTheClockRevivedAndWon) {
+  Load(2);
+  Seconds(2.5f);
+  Click("/Dialogs/InstructionPanel/OkButton");
+  EXPECT_TRUE(Active("/HUD/Timer"));
+  EXPECT_EQ(Get<Text>("/HUD/Timer/TimerText")->text, "00:20");
+
+  // The first objective done: the second is announced and the game waits for the player.
+  auto* reach = Get<QuestObjective>("/Quests/Depot/ReachTheDepot");
+  ASSERT_TRUE(reach);
+  reach->isComplete = true;
+  Seconds(0.04f);
+  EXPECT_EQ(Get<Text>("/Dialogs/InstructionPanel/InstructionText")->text, "The depot is yours: hold it!");
+  EXPECT_EQ(Get<Text>("/HUD/ObjectiveText")->text, "Hold the depot");
+  Click("/Dialogs/InstructionPanel/OkButton");
+
+  Seconds(20);  // the countdown runs out, then the result shows 2 s later
+  EXPECT_EQ(Get<Text>("/HUD/Timer/TimerText")->text, "00:00");
+  EXPECT_EQ(level->levelState, LevelState::Ending);
+  Seconds(2);
+  EXPECT_EQ(level->levelState, LevelState::Lost);
+  EXPECT_TRUE(Active("/Dialogs/LevelFailed"));
+
+  Click("/Dialogs/LevelFailed/ReviveButton");
+  Seconds(1.1f);
+  EXPECT_EQ(level->levelState, LevelState::Playing);
+  EXPECT_FALSE(Active("/Dialogs/LevelFailed"));
+  EXPECT_TRUE(Active("/Audio/Music"));
+  Seconds(5);
+  EXPECT_EQ(Get<Text>("/HUD/Timer/TimerText")->text, "01:55");
+
+  Get<QuestObjective>("/Quests/Depot/HoldTheDepot")->isComplete = true;
+  Seconds(2.1f);
+  EXPECT_EQ(Get<Text>("/HUD/ObjectiveText")->text, "Succssess");
+  EXPECT_EQ(level->levelState, LevelState::Won);
+  EXPECT_TRUE(Active("/Dialogs/FinalComplete"));  // level 2 is the last
+  EXPECT_EQ(Preferences::Instance().Level(), 1);  // level 2 was not the highest unlocked one
+}
+
+// --- the game binary ---
+
+std::string WriteScript(const fs::path& folder) {
+  const fs::path file = folder / "level1_win.json";
+  std::ofstream(file) << R"({ "events": [
+    { "t": 3.0, "click": "/Dialogs/InstructionPanel/OkButton" },
+    { "t": 4.0, "click": "/Dialogs/TutorialPanel/Message1/OkButton" },
+    { "t": 8.0, "click": "/Dialogs/TutorialPanel/Message2/OkButton" } ] })";
+  return file.string();
+}
+
+ProcessResult PlayLevelOne(const fs::path& dataDir, const std::string& script) {
+  return RunProcess({GameBinary(), "--headless", "--scene", "GamePlay", "--level", "1", "--input", script,
+                     "--seconds", "15", "--data-dir", dataDir.string(), "--dump-every", "30", "--dump",
+                     "/LevelManager:LevelManager.levelState,/LevelManager:LevelManager.Objectives,"
+                     "/Levels/Level1/Tutorial:GameTutorial.x"});
+}
+
+std::vector<nlohmann::json> Lines(const std::string& out) {
+  std::vector<nlohmann::json> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
+  return lines;
+}
+
+TEST(GameBinary, PlaysLevelOneFromAScriptToTheWinAndSavesTheNextLevel) {
+  ScratchFolder data;
+  const std::string script = WriteScript(data.path());
+  const ProcessResult r = PlayLevelOne(data.path() / "save", script);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<nlohmann::json> lines = Lines(r.out);
+  ASSERT_GE(lines.size(), 20u);
+
+  // The states the level went through, in order.
+  std::vector<std::string> states;
+  for (const nlohmann::json& line : lines) {
+    const std::string state = line["/LevelManager:LevelManager.levelState"];
+    if (states.empty() || states.back() != state) states.push_back(state);
+  }
+  EXPECT_EQ(states, (std::vector<std::string>{"CutScene", "Instruction", "Playing", "Ending", "Won"}));
+  EXPECT_EQ(lines.back()["/LevelManager:LevelManager.Objectives"], 0);
+  EXPECT_EQ(lines.back()["/Levels/Level1/Tutorial:GameTutorial.x"], 3);
+  EXPECT_NE(r.err.find("Obj : 0"), std::string::npos) << r.err;
+  EXPECT_EQ(SavedLevel(data.path() / "save"), 2);
+}
+
+TEST(GameBinary, TheSameScriptPlaysTheSameWayTwice) {
+  ScratchFolder data;
+  const std::string script = WriteScript(data.path());
+  const ProcessResult first = PlayLevelOne(data.path() / "first", script);
+  const ProcessResult second = PlayLevelOne(data.path() / "second", script);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(first.out, second.out);
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// Hit points and death: damage subtracts without bounds, exactly 0 kills, a dead Health ignores
+// damage, and the death goes to the first active IKillable on the object or below it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/app/engine.h"
+#include "platform/core/world.h"
+#include "player/health.h"
+#include "player/health_registration.h"
+
+namespace {
+
+/// An IKillable that counts its deaths and damages its Health again while dying.
+class DeathCounter : public Script, public IKillable {
+ public:
+  int deaths = 0;
+  Health* hitAgainWhileDying = nullptr;
+  void Die() override {
+    ++deaths;
+    if (hitAgainWhileDying) hitAgainWhileDying->TakeDamage(10);
+  }
+};
+
+class HealthTest : public ::testing::Test {
+ protected:
+  HealthTest() { RegisterHealthTypes(); }
+
+  GameObject* Make(const std::string& name, GameObject* parent = nullptr) {
+    GameObject* object = engine.world().CreateGameObject(name);
+    if (parent) object->transform()->SetParent(parent->transform(), false);
+    return object;
+  }
+  /// A Health with `starting` hit points on its own object with a death counter, after its first frame.
+  Health* MakeHealth(float starting, DeathCounter** counter = nullptr) {
+    GameObject* object = Make("Enemy");
+    auto* health = object->AddComponent<Health>();
+    health->startingHealth = starting;
+    auto* killable = object->AddComponent<DeathCounter>();
+    if (counter) *counter = killable;
+    engine.Tick(0.02f);
+    return health;
+  }
+
+  Engine engine{EngineConfig{}};
+};
+
+struct DamageCase {
+  const char* name;
+  float starting;
+  std::vector<float> hits;
+  float left;
+  bool dead;
+};
+
+TEST_F(HealthTest, DamageSubtractsWithoutBoundsAndKillsAtZeroOrBelow) {
+  const DamageCase cases[] = {
+      {"exactly the remaining points kill", 100, {60, 40}, 0, true},
+      {"one point short stays alive", 100, {60, 39}, 1, false},
+      {"overkill leaves negative points", 100, {120}, -20, true},
+      {"negative damage heals past full", 100, {-30}, 130, false},
+      {"zero starting points die at the first hit of 0", 0, {0}, 0, true},
+      {"negative starting points die at the first hit", -5, {0}, -5, true},
+      {"hits after death change nothing", 50, {50, 10, -100}, 0, true},
+  };
+  for (const DamageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeathCounter* counter = nullptr;
+    Health* health = MakeHealth(c.starting, &counter);
+    EXPECT_FALSE(health->isDead);  // not dead before the first hit, whatever it started with
+    for (float hit : c.hits) health->TakeDamage(hit);
+    EXPECT_FLOAT_EQ(health->CurrentHealth(), c.left);
+    EXPECT_EQ(health->isDead, c.dead);
+    EXPECT_EQ(counter->deaths, c.dead ? 1 : 0);
+  }
+}
+
+TEST_F(HealthTest, TheFirstFrameSetsFullPointsOverAnyEarlierWrite) {
+  auto* health = Make("Robot")->AddComponent<Health>();
+  health->startingHealth = 80;
+  health->SetCurrentHealth(5);
+  engine.Tick(0.02f);
+  EXPECT_FLOAT_EQ(health->CurrentHealth(), 80);
+  EXPECT_FLOAT_EQ(health->StartingHealth(), 80);
+}
+
+TEST_F(HealthTest, DamageDuringTheDeathIsIgnoredAndTheDeathComesOnce) {
+  DeathCounter* counter = nullptr;
+  Health* health = MakeHealth(30, &counter);
+  counter->hitAgainWhileDying = health;
+  health->TakeDamage(30);
+  EXPECT_EQ(counter->deaths, 1);
+  EXPECT_FLOAT_EQ(health->CurrentHealth(), 0);
+}
+
+TEST_F(HealthTest, ClearingTheDeathWithoutHealingLetsAnyHitKillAgain) {
+  DeathCounter* counter = nullptr;
+  Health* health = MakeHealth(100, &counter);
+  health->TakeDamage(150);
+  health->isDead = false;  // a revive that forgets the hit points
+  health->TakeDamage(0.01f);
+  EXPECT_TRUE(health->isDead);
+  EXPECT_EQ(counter->deaths, 2);
+  EXPECT_FLOAT_EQ(health->CurrentHealth(), -50.01f);
+}
+
+// The player: one Health on the hub, the forms as children, only the active form active.
+class PlayerDeathTest : public HealthTest {
+ protected:
+  PlayerDeathTest() {
+    hub = Make("Player");
+    health = hub->AddComponent<Health>();
+    robot = Make("Robot", hub)->AddComponent<DeathCounter>();
+    GameObject* bikeObject = Make("Bike", hub);
+    hook = Make("Hook", bikeObject)->AddComponent<DeathCounter>();
+    unicorn = Make("Unicorn", hub)->AddComponent<DeathCounter>();
+    engine.Tick(0.02f);
+  }
+  void Activate(DeathCounter* form) {
+    for (GameObject* o : {robot->gameObject(), hook->gameObject()->parent(), unicorn->gameObject()})
+      o->SetActive(o == form->gameObject() || o == form->gameObject()->parent());
+  }
+
+  GameObject* hub = nullptr;
+  Health* health = nullptr;
+  DeathCounter* robot = nullptr;
+  DeathCounter* hook = nullptr;
+  DeathCounter* unicorn = nullptr;
+};
+
+TEST_F(PlayerDeathTest, TheDeathReachesOnlyTheActiveForm) {
+  DeathCounter* const forms[] = {robot, hook, unicorn};  // the vehicle's tow hook sits a level deeper
+  for (DeathCounter* active : forms) {
+    SCOPED_TRACE(active->gameObject()->name());
+    for (DeathCounter* form : forms) form->deaths = 0;
+    Activate(active);
+    health->isDead = false;
+    health->SetCurrentHealth(10);
+    health->TakeDamage(10);
+    for (DeathCounter* form : forms) EXPECT_EQ(form->deaths, form == active ? 1 : 0) << form->gameObject()->name();
+  }
+}
+
+TEST_F(PlayerDeathTest, AKillableOnTheHealthsOwnObjectComesFirst) {
+  auto* own = hub->AddComponent<DeathCounter>();
+  health->TakeDamage(1000);
+  EXPECT_EQ(own->deaths, 1);
+  EXPECT_EQ(robot->deaths + hook->deaths + unicorn->deaths, 0);
+}
+
+TEST_F(PlayerDeathTest, WithNoActiveKillableTheHealthJustStaysDead) {
+  for (GameObject* o : {robot->gameObject(), hook->gameObject()->parent(), unicorn->gameObject()}) o->SetActive(false);
+  health->TakeDamage(1000);
+  EXPECT_TRUE(health->isDead);
+  EXPECT_EQ(robot->deaths + hook->deaths + unicorn->deaths, 0);
+}
+
+}  // namespace
