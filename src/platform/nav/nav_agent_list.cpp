@@ -1,0 +1,19 @@
+#include "platform/nav/nav_agent_list.h"
+
+#include <algorithm>
+
+namespace {
+std::vector<NavMeshAgent*>& List() {
+  static std::vector<NavMeshAgent*> list;
+  return list;
+}
+}  // namespace
+
+namespace NavAgentList {
+void Add(NavMeshAgent* agent) {
+  auto& list = List();
+  if (std::find(list.begin(), list.end(), agent) == list.end()) list.push_back(agent);
+}
+void Remove(NavMeshAgent* agent) { std::erase(List(), agent); }
+const std::vector<NavMeshAgent*>& All() { return List(); }
+}  // namespace NavAgentList

@@ -1,0 +1,98 @@
+#include "platform/nav/nav_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/math/conventions.h"
+
+int NavGeometry::AddVertex(const Vector3& v) {
+  if (vertices_.empty()) {
+    min_ = max_ = v;
+  } else {
+    min_ = glm::min(min_, v);
+    max_ = glm::max(max_, v);
+  }
+  vertices_.insert(vertices_.end(), {v.x, v.y, v.z});
+  return static_cast<int>(vertices_.size() / 3 - 1);
+}
+
+void NavGeometry::AddTriangle(const Vector3& a, const Vector3& b, const Vector3& c, bool walkable) {
+  const int ia = AddVertex(a), ib = AddVertex(b), ic = AddVertex(c);
+  triangles_.insert(triangles_.end(), {ia, ib, ic});
+  walkable_.push_back(walkable ? 1 : 0);
+}
+
+void NavGeometry::AddOutward(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& inside, bool walkable) {
+  // The builder takes cross(b - a, c - a) as a triangle's up side; turn it away from the inside.
+  const Vector3 normal = glm::cross(b - a, c - a);
+  if (glm::dot(normal, (a + b + c) / 3.0f - inside) < 0) AddTriangle(a, c, b, walkable);
+  else AddTriangle(a, b, c, walkable);
+}
+
+void NavGeometry::AddBox(const Matrix4x4& m, const Vector3& center, const Vector3& size, bool walkable) {
+  const Vector3 h = size * 0.5f;
+  Vector3 c[8];
+  for (int i = 0; i < 8; ++i) {
+    const Vector3 local = center + Vector3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
+    c[i] = Vector3(m * Vector4(local, 1.0f));
+  }
+  const Vector3 inside = Vector3(m * Vector4(center, 1.0f));
+  // Faces -x, +x, -y, +y, -z, +z, each as a loop of corners.
+  const int faces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
+  for (const auto& f : faces) {
+    AddOutward(c[f[0]], c[f[1]], c[f[2]], inside, walkable);
+    AddOutward(c[f[0]], c[f[2]], c[f[3]], inside, walkable);
+  }
+}
+
+void NavGeometry::AddCapsule(const Matrix4x4& m, const Vector3& center, float radius, float height, int direction,
+                             bool walkable) {
+  constexpr int kSegments = 12;
+  constexpr int kRingsPerCap = 3;
+  const float half = std::max(0.0f, height * 0.5f - radius);
+  const int axis = std::clamp(direction, 0, 2);
+  auto point = [&](float along, float ringRadius, float angle) {
+    Vector3 local(0.0f);
+    local[axis] = along;
+    local[(axis + 1) % 3] = ringRadius * std::cos(angle);
+    local[(axis + 2) % 3] = ringRadius * std::sin(angle);
+    return Vector3(m * Vector4(center + local, 1.0f));
+  };
+  // Rings from one pole to the other; the cylinder part is the step between the two equators.
+  std::vector<std::pair<float, float>> rings;  // (position along the axis, ring radius)
+  for (int i = 0; i <= kRingsPerCap; ++i) {
+    const float a = -Math::PI / 2 + (Math::PI / 2) * static_cast<float>(i) / kRingsPerCap;
+    rings.emplace_back(-half + radius * std::sin(a), radius * std::cos(a));
+  }
+  for (int i = 0; i <= kRingsPerCap; ++i) {
+    const float a = (Math::PI / 2) * static_cast<float>(i) / kRingsPerCap;
+    rings.emplace_back(half + radius * std::sin(a), radius * std::cos(a));
+  }
+  for (std::size_t r = 0; r + 1 < rings.size(); ++r) {
+    for (int s = 0; s < kSegments; ++s) {
+      const float a0 = 2 * Math::PI * static_cast<float>(s) / kSegments;
+      const float a1 = 2 * Math::PI * static_cast<float>(s + 1) / kSegments;
+      const Vector3 p00 = point(rings[r].first, rings[r].second, a0);
+      const Vector3 p01 = point(rings[r].first, rings[r].second, a1);
+      const Vector3 p10 = point(rings[r + 1].first, rings[r + 1].second, a0);
+      const Vector3 p11 = point(rings[r + 1].first, rings[r + 1].second, a1);
+      // The inside point of a ring is on the axis at the ring's own height.
+      const float along = (rings[r].first + rings[r + 1].first) * 0.5f;
+      const Vector3 inside = point(std::clamp(along, -half, half), 0, 0);
+      AddOutward(p00, p01, p11, inside, walkable);
+      AddOutward(p00, p11, p10, inside, walkable);
+    }
+  }
+}
+
+void NavGeometry::AddMesh(const Matrix4x4& m, const std::vector<Vector3>& vertices, const std::vector<int>& triangles,
+                          bool walkable) {
+  const auto n = static_cast<int>(vertices.size());
+  for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+    const int a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
+    if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
+    AddTriangle(Vector3(m * Vector4(vertices[static_cast<std::size_t>(a)], 1.0f)),
+                Vector3(m * Vector4(vertices[static_cast<std::size_t>(b)], 1.0f)),
+                Vector3(m * Vector4(vertices[static_cast<std::size_t>(c)], 1.0f)), walkable);
+  }
+}

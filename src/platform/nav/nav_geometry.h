@@ -1,0 +1,52 @@
+#pragma once
+// The triangles a navigation mesh is built from, in world space, each marked walkable or not
+// (an obstacle's top is solid but nobody walks on it). Sources fill it; the builder reads it.
+
+#include <vector>
+
+#include "platform/math/types.h"
+
+class Scene;
+
+class NavGeometry {
+ public:
+  /// One triangle, corners in world space, clockwise seen from the side one walks on (the
+  /// winding of the game's meshes).
+  void AddTriangle(const Vector3& a, const Vector3& b, const Vector3& c, bool walkable);
+  /// A box of `size` around `center` in the local space of `localToWorld`.
+  void AddBox(const Matrix4x4& localToWorld, const Vector3& center, const Vector3& size, bool walkable);
+  /// A closed shape approximated by rings of quads: a sphere (height = 2 radius) or a capsule
+  /// along local axis `direction` (0 x, 1 y, 2 z).
+  void AddCapsule(const Matrix4x4& localToWorld, const Vector3& center, float radius, float height, int direction,
+                  bool walkable);
+  /// Indexed triangles in the local space of `localToWorld`; out-of-range indices are skipped.
+  void AddMesh(const Matrix4x4& localToWorld, const std::vector<Vector3>& vertices, const std::vector<int>& triangles,
+               bool walkable);
+
+  const std::vector<float>& vertices() const { return vertices_; }  // x, y, z per vertex
+  const std::vector<int>& triangles() const { return triangles_; }  // three indices per triangle
+  const std::vector<unsigned char>& walkable() const { return walkable_; }  // one per triangle
+  std::size_t triangleCount() const { return walkable_.size(); }
+  bool empty() const { return walkable_.empty(); }
+  Vector3 boundsMin() const { return min_; }
+  Vector3 boundsMax() const { return max_; }
+
+ private:
+  int AddVertex(const Vector3& v);
+  /// A triangle of a closed shape, wound so that its face looks away from `inside`.
+  void AddOutward(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& inside, bool walkable);
+
+  std::vector<float> vertices_;
+  std::vector<int> triangles_;
+  std::vector<unsigned char> walkable_;
+  Vector3 min_{0.0f}, max_{0.0f};
+};
+
+/// Where a navigation mesh's triangles come from. The NavigationSystem asks each source it has
+/// when a scene loads; the scene's static colliders are the built-in source.
+class NavGeometrySource {
+ public:
+  virtual ~NavGeometrySource() = default;
+  /// Adds the triangles `scene` contributes.
+  virtual void Collect(Scene& scene, NavGeometry& out) = 0;
+};

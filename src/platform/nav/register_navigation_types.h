@@ -1,0 +1,4 @@
+#pragma once
+// Registers the navigation folder's components: NavMeshAgent and NavMeshObstacle.
+
+void RegisterNavigationTypes();
