@@ -67,6 +67,7 @@ void PoseSampler::BlendLayer(const PoseBinding& binding, const LayerPlayer& laye
   if (samples_.empty()) return;
   const std::size_t n = binding.bones().size();
   const bool additive = layerIndex > 0 && layer.layer().blending == AnimatorLayerBlending::Additive;
+  if (!additive && samples_.size() == 1 && samples_[0].weight >= 1 - 1e-6f) return PlaceSingle(binding, layerIndex, weight);
   sumPosition_.assign(n, Vector3(0.0f));
   sumRotation_.assign(n, glm::vec4(0.0f));
   weightPosition_.assign(n, 0.0f);
@@ -118,6 +119,24 @@ void PoseSampler::BlendLayer(const PoseBinding& binding, const LayerPlayer& laye
         AddRotation(sum, rotation_[b], rotation_[b], rest);
         rotation_[b] = BlendRotation(rotation_[b], FromSum(sum), weight);
       }
+    }
+  }
+}
+
+void PoseSampler::PlaceSingle(const PoseBinding& binding, int layerIndex, float weight) {
+  // One clip at full weight in the layer (the usual case): no sums, each bone takes its sample.
+  const ClipSample& s = samples_[0];
+  const std::vector<int>* trackBones = binding.TrackBones(s.clip);
+  if (!trackBones) return;
+  for (std::size_t i = 0; i < s.clip->tracks.size(); ++i) {
+    const int b = (*trackBones)[i];
+    if (b < 0 || !binding.InMask(layerIndex, b)) continue;
+    const BoneTrack& track = s.clip->tracks[i];
+    const auto bi = static_cast<std::size_t>(b);
+    if (!track.positions.empty()) position_[bi] = Math::Lerp(position_[bi], track.SamplePosition(s.time), weight);
+    if (!track.rotations.empty()) {
+      const Quaternion q = track.SampleRotation(s.time);
+      rotation_[bi] = weight >= 1 ? q : BlendRotation(rotation_[bi], q, weight);
     }
   }
 }

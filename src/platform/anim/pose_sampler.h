@@ -23,6 +23,7 @@ class PoseSampler {
 
  private:
   void BlendLayer(const PoseBinding& binding, const LayerPlayer& layer, int layerIndex, float weight);
+  void PlaceSingle(const PoseBinding& binding, int layerIndex, float weight);
   void AccumulateRoot(const ClipSample& sample, RootMotionDelta& delta, glm::vec4& rotationSum, float& rotationWeight);
 
   std::vector<Vector3> position_;
