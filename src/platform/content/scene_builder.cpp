@@ -53,6 +53,37 @@ void ResolveLinks(ReadContext& ctx, const Scene* scene, AbsoluteLinks absolute) 
   }
 }
 
+// "navigation": { "agentRadius": 0.5, ... }: the walkable mesh's agent and voxel sizes.
+void ReadNavigationSettings(const Json& j, NavigationSettings& nav, ReadContext& ctx) {
+  if (!j.is_object()) return ctx.Expected("an object of navigation settings", j);
+  struct Setting {
+    const char* name;
+    float NavigationSettings::*field;
+    double min, max;
+  };
+  static constexpr Setting kSettings[] = {
+      {"agentRadius", &NavigationSettings::agentRadius, 0.01, 100},
+      {"agentHeight", &NavigationSettings::agentHeight, 0.01, 100},
+      {"agentMaxClimb", &NavigationSettings::agentMaxClimb, 0, 100},
+      {"agentMaxSlope", &NavigationSettings::agentMaxSlope, 0, 90},
+      {"cellSize", &NavigationSettings::cellSize, 0.01, 10},
+      {"cellHeight", &NavigationSettings::cellHeight, 0.01, 10},
+  };
+  for (const auto& [key, value] : j.items()) {
+    auto scope = ctx.Enter(key);
+    const Setting* setting = nullptr;
+    for (const Setting& s : kSettings)
+      if (key == s.name) setting = &s;
+    if (!setting) {
+      ctx.Error("unknown navigation setting " + Json(key).dump() +
+                " (agentRadius, agentHeight, agentMaxClimb, agentMaxSlope, cellSize, cellHeight)");
+      continue;
+    }
+    double number = 0;
+    if (ReadNumber(value, number, ctx, false, setting->min, setting->max)) nav.*(setting->field) = static_cast<float>(number);
+  }
+}
+
 void ReadSettings(const Json& j, SceneSettings& settings, ReadContext& ctx) {
   if (!j.is_object()) return ctx.Expected("an object of settings", j);
   for (const auto& [key, value] : j.items()) {
@@ -67,8 +98,11 @@ void ReadSettings(const Json& j, SceneSettings& settings, ReadContext& ctx) {
         settings.timeScale = static_cast<float>(number);
         settings.timeScaleGiven = true;
       }
+    } else if (key == "navigation") {
+      ReadNavigationSettings(value, settings.navigation, ctx);
     } else {
-      ctx.Error("unknown setting " + Json(key).dump() + " (settings are gravity, fixedDeltaTime and timeScale)");
+      ctx.Error("unknown setting " + Json(key).dump() +
+                " (settings are gravity, fixedDeltaTime, timeScale and navigation)");
     }
   }
 }
