@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <vector>
 
 #include "platform/content/content_folder.h"
 
-namespace Resources {
+namespace {
 
-std::optional<std::string> FindPath(std::string_view name) {
-  if (name.empty()) return std::nullopt;
+std::optional<std::string> Search(std::string_view name) {
   const std::filesystem::path folder = Content::Root() / "resources";
   std::error_code ec;
   if (Content::Root().empty() || !std::filesystem::is_directory(folder, ec)) return std::nullopt;
@@ -31,6 +32,36 @@ std::optional<std::string> FindPath(std::string_view name) {
     if (key == name) return "resources/" + file;
   }
   return std::nullopt;
+}
+
+// Names are looked up once per content folder: game code may ask for a resource every frame.
+struct LookupCache {
+  std::mutex mutex;
+  std::filesystem::path root;
+  std::map<std::string, std::optional<std::string>, std::less<>> paths;
+};
+
+LookupCache& Cache() {
+  static LookupCache cache;
+  return cache;
+}
+
+}  // namespace
+
+namespace Resources {
+
+std::optional<std::string> FindPath(std::string_view name) {
+  if (name.empty()) return std::nullopt;
+  LookupCache& cache = Cache();
+  std::lock_guard lock(cache.mutex);
+  if (cache.root != Content::Root()) {
+    cache.paths.clear();
+    cache.root = Content::Root();
+  }
+  if (auto found = cache.paths.find(name); found != cache.paths.end()) return found->second;
+  std::optional<std::string> path = Search(name);
+  cache.paths.emplace(std::string(name), path);
+  return path;
 }
 
 }  // namespace Resources
