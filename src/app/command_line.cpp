@@ -42,7 +42,8 @@ std::string Usage() {
   return "usage: transformer [--headless] [--content DIR] [--scene NAME|INDEX] [--level N] [--input FILE]\n"
          "                   [--seconds S | --frames N] [--seed N] [--dump /OBJECT:Component.field,...]\n"
          "                   [--dump-every N] [--data-dir DIR] [--screenshot FILE] [--validate-content]\n"
-         "                   [--describe TYPE] [--fullscreen] [--size WxH] [--help] [--version]\n";
+         "                   [--describe TYPE] [--fullscreen] [--size WxH] [--help] [--version]\n"
+         "       transformer --bench chasers [--enemies N] [--frames F] [--rays 0|1]\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -94,6 +95,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
          cl.size = s;
          return true;
        }, "WIDTHxHEIGHT, at least 320x200"}},
+      {"--bench", {true, [&](const std::string& v) { cl.bench = v; return !v.empty(); }, "a benchmark name"}},
+      {"--enemies", {true, [&](const std::string& v) {
+         int n = 0;
+         if (!ParseNumber(v, n) || n < 1 || n > 1000000) return false;
+         cl.enemies = n;
+         return true;
+       }, "a number of enemies from 1 to 1000000"}},
+      {"--rays", {true, [&](const std::string& v) {
+         if (v != "0" && v != "1") return false;
+         cl.rays = v == "1";
+         return true;
+       }, "0 or 1"}},
       {"--help", {false, [&](const std::string&) { return cl.help = true; }, ""}},
       {"--version", {false, [&](const std::string&) { return cl.version = true; }, ""}},
   };

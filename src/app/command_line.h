@@ -25,6 +25,10 @@ struct CommandLine {
   std::optional<std::pair<int, int>> size;
   bool help = false;
   bool version = false;
+  // Stress benchmarks: --bench NAME [--enemies N] [--rays 0|1] (with --frames).
+  std::string bench;
+  std::optional<int> enemies;
+  std::optional<int> rays;
 };
 
 struct ParseResult {

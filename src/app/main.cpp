@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bench_chasers.h"
 #include "app/command_line.h"
 #include "app/headless_runner.h"
 #include "app/paths.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
   if (!options.describe.empty()) return Describe(options.describe);
   if (options.validateContent) return ValidateContentFolder(options, argv[0]);
 
+  if (!options.bench.empty()) return RunBench(options);
   if (!options.headless) {
     // The window (SDL2 + OpenGL) is not part of this build yet: the same game runs headless.
     std::cerr << "transformer: no window in this build; running headless\n";
