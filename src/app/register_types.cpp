@@ -1,5 +1,6 @@
 #include "app/register_types.h"
 
+#include "camera/register_camera_types.h"
 #include "core/register_core_types.h"
 #include "level/register_level_types.h"
 #include "platform/audio/register_audio_types.h"
@@ -18,4 +19,5 @@ void RegisterAllTypes() {
   RegisterLevelTypes();
   RegisterQuestTypes();
   RegisterHealthTypes();
+  RegisterCameraTypes();
 }
