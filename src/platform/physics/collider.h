@@ -2,7 +2,8 @@
 // Collider: the shape an object has for the physics. It collides, is found by queries and, as a
 // trigger, reports what enters it instead of blocking it. Colliders on an object with a
 // Rigidbody, or on that object's children, move with the body (one compound body); colliders
-// with no body above them are static scenery. The object's scale scales the shape.
+// with no body above them are static scenery. The object's scale scales the shape. The parts of
+// one body collide with others by the body's layer; queries see each part's own layer.
 
 #include <vector>
 

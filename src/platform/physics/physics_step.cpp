@@ -56,16 +56,19 @@ void PhysicsWorld::SyncTransformsIn() {
       if (transform->version() == collider.seenVersion && layer == record.layer) continue;
       collider.seenVersion = transform->version();
       collider.layer = layer;
+      if (!PoseIsUsable(*collider.collider)) {
+        RemoveFromWorld(record);  // back when its transform is sound again
+        continue;
+      }
       if (ScaleChanged(collider.builtScale, transform->lossyScale())) {
         BuildShape(collider);
         PlaceSingle(record);
         continue;
       }
-      if (layer != record.layer) {
+      if (layer != record.layer || !record.inWorld) {
         PlaceSingle(record);
         continue;
       }
-      if (!record.inWorld) continue;
       const btTransform frame = ColliderFrame(collider);
       record.object->setWorldTransform(frame);
       record.object->setInterpolationWorldTransform(frame);
@@ -77,6 +80,15 @@ void PhysicsWorld::SyncTransformsIn() {
     Transform* transform = rb.transform();
     btRigidBody& body = *record.body();
     const bool moved = transform->version() != record.seenVersion;
+    if (moved && !PoseIsUsable(rb)) {
+      // Left where it was; the error is logged once per move.
+      record.seenVersion = transform->version();
+      continue;
+    }
+    if (!record.inWorld && moved) {
+      RebuildBody(record);
+      continue;
+    }
     if (rb.gameObject()->layer() != record.layer ||
         (moved && !record.compoundOrder.empty() && record.compoundOrder.front()->collider->transform() == transform &&
          ScaleChanged(record.compoundOrder.front()->builtScale, transform->lossyScale()))) {

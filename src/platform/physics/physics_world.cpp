@@ -233,6 +233,20 @@ void PhysicsWorld::RefreshFilters() {
   }
 }
 
+bool PhysicsWorld::PoseIsUsable(const Component& component) {
+  const Transform* transform = component.transform();
+  const Vector3 p = transform->position();
+  const Quaternion q = transform->rotation();
+  const Vector3 s = transform->lossyScale();
+  const bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(q.x) &&
+                      std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w) && std::isfinite(s.x) &&
+                      std::isfinite(s.y) && std::isfinite(s.z);
+  if (!finite)
+    Debug::LogError(component.type().name + " on " + component.gameObject()->path() +
+                    ": its transform is not finite; it stays out of the physics until it is");
+  return finite;
+}
+
 // --- flush -------------------------------------------------------------------------------------
 
 void PhysicsWorld::Flush() {
@@ -358,7 +372,7 @@ void PhysicsWorld::Resolve(ColliderRecord& record) {
 void PhysicsWorld::PlaceSingle(BodyRecord& own) {
   ColliderRecord& record = *own.single;
   if (own.inWorld) RemoveFromWorld(own);
-  if (!record.shape) return;
+  if (!record.shape || !PoseIsUsable(*record.collider)) return;
   btCollisionObject& object = *own.object;
   object.setCollisionShape(record.shape.get());
   const btTransform frame = ColliderFrame(record);
@@ -386,6 +400,7 @@ void PhysicsWorld::RebuildBody(BodyRecord& record) {
     MarkDirty(*joint);
   }
   if (record.inWorld) RemoveFromWorld(record);
+  if (!PoseIsUsable(rb)) return;  // out of the world until its transform is fixed
 
   Transform* transform = rb.transform();
   const Vector3 position = transform->position();

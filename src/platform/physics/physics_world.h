@@ -205,6 +205,8 @@ class PhysicsWorld {
   void PlaceSingle(BodyRecord& record);
   void RebuildBody(BodyRecord& record);
   BodyRecord* BodyAbove(const Collider& collider) const;
+  /// A pose with NaN or infinity never reaches Bullet: false, with an error line.
+  static bool PoseIsUsable(const Component& component);
   void RemoveJointConstraint(JointRecord& record);
   void BuildJoint(JointRecord& record);
 

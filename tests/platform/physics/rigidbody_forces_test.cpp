@@ -175,4 +175,24 @@ TEST_F(ForcesTest, ValuesThatAreNotFiniteAreRefusedWithAnErrorLine) {
   EXPECT_NEAR(ball->transform()->position().x, 0.02f, 1e-5f);
 }
 
+TEST_F(ForcesTest, ATransformMovedToNowhereNeverReachesTheSimulation) {
+  Rigidbody* ball = FloatingBall();
+  Box("Post", {5, 100, 0}, {1, 1, 1});
+  Tick();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  LogCapture log;
+  ball->transform()->SetPosition({nan, 100, 0});
+  engine.world().activeScene().FindRoot("Post")->transform()->SetPosition({5, nan, 0});
+  Tick(3);
+  EXPECT_TRUE(log.ContainsError("Rigidbody on /Ball: its transform is not finite"));
+  EXPECT_TRUE(log.ContainsError("BoxCollider on /Post: its transform is not finite"));
+  // The body stayed where it was and its next pose put the transform right again.
+  EXPECT_EQ(ball->transform()->position(), Vector3(0, 100, 0));
+  EXPECT_TRUE(Physics::Raycast({0, 110, 0}, {0, -1, 0}));
+  EXPECT_FALSE(Physics::Raycast({5, 110, 0}, {0, -1, 0})) << "the post is out until its pose is sound";
+  engine.world().activeScene().FindRoot("Post")->transform()->SetPosition({5, 100, 0});
+  Tick();
+  EXPECT_TRUE(Physics::Raycast({5, 110, 0}, {0, -1, 0}));
+}
+
 }  // namespace
