@@ -128,8 +128,10 @@ void PhysicsWorld::Recreate(const Vector3& gravity) {
   configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
   capsuleBox_->Register(*dispatcher_);
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
-  static_cast<btDbvtBroadphase*>(broadphase_.get())->setVelocityPrediction(0.5f);
+  auto broadphase = std::make_unique<btDbvtBroadphase>();
+  // Moving objects' bounds reach ahead of them, so a crowd on the move is not re-sorted every step.
+  broadphase->setVelocityPrediction(0.5f);
+  broadphase_ = std::move(broadphase);
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                      configuration_.get());
@@ -137,9 +139,9 @@ void PhysicsWorld::Recreate(const Vector3& gravity) {
   world_->setGravity(btVector3(0, 0, 0));
   // Static objects keep their bounds until we move them (SyncTransformsIn).
   world_->setForceUpdateAllAabbs(false);
+  // Six solver passes (Bullet's default is ten): firm enough for characters, vehicles, joints and
+  // small piles, and it keeps a crowd of a thousand bodies inside its frame budget.
   world_->getSolverInfo().m_numIterations = 6;
-
-
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
 
   for (auto& body : bodies_) {

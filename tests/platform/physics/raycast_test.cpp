@@ -59,6 +59,8 @@ TEST_F(RaycastTest, FindsTheNearestColliderThatPassesTheFilter) {
        QueryTriggerInteraction::Ignore, "Ball", 4.5f},
       {"starting inside the trigger misses it", {2, 0, 0}, {1, 0, 0}, kInfinity, Physics::DefaultRaycastLayers(),
        QueryTriggerInteraction::UseGlobal, "WaterBox", 2.5f},
+      {"starting inside the capsule misses it", {15, 0, 0.3f}, {1, 0, 0}, kInfinity, Physics::AllLayers(),
+       QueryTriggerInteraction::Ignore, "Hidden", 4.5f},
       {"a capsule along z seen from its side", {15, 0, -5}, {0, 0, 1}, kInfinity, Physics::DefaultRaycastLayers(),
        QueryTriggerInteraction::Ignore, "Capsule", 4.0f},
       {"default layers skip Ignore Raycast", {17, 0, 0}, {1, 0, 0}, kInfinity, Physics::DefaultRaycastLayers(),
@@ -83,6 +85,17 @@ TEST_F(RaycastTest, FindsTheNearestColliderThatPassesTheFilter) {
     EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
     EXPECT_NEAR(glm::length(hit.point - (c.origin + glm::normalize(c.direction) * c.distance)), 0.0f, 1e-4f);
   }
+}
+
+TEST_F(RaycastTest, MasksAreMadeFromLayerNames) {
+  EXPECT_EQ(Physics::GetMask({"Default", "Water"}).value, (1u << 0) | (1u << 4));
+  EXPECT_EQ(Physics::NameToLayer("Ignore Raycast"), 2);
+  LogCapture log;
+  EXPECT_EQ(Physics::GetMask({"Water", "Lava"}).value, 1u << 4);
+  EXPECT_TRUE(log.ContainsError("no layer named \"Lava\""));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, kInfinity, Physics::GetMask({"Water"})));
+  EXPECT_EQ(hit.collider->gameObject()->name(), "WaterBox");
 }
 
 TEST_F(RaycastTest, QueriesCanBeToldToPassThroughTriggersEverywhere) {
