@@ -6,6 +6,9 @@
 
 class Engine;
 struct EngineConfig;
+class PhysicsSystem;
+class NavigationSystem;
+class AnimationSystem;
 class AudioSystem;
 class FxSystem;
 class UiSystem;
@@ -23,6 +26,9 @@ class GameSystems {
   void Attach(Engine& engine);
 
  private:
+  std::unique_ptr<PhysicsSystem> physics_;
+  std::unique_ptr<NavigationSystem> navigation_;
+  std::unique_ptr<AnimationSystem> animation_;
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<FxSystem> effects_;
   std::unique_ptr<UiSystem> ui_;
