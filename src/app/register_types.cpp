@@ -12,6 +12,7 @@
 #include "platform/services/register_services_types.h"
 #include "player/health_registration.h"
 #include "quests/register_quest_types.h"
+#include "shooter/register_shooter_types.h"
 
 void RegisterAllTypes() {
   RegisterEngineTypes();
@@ -26,4 +27,5 @@ void RegisterAllTypes() {
   RegisterQuestTypes();
   RegisterHealthTypes();
   RegisterCameraTypes();
+  RegisterShooterTypes();
 }

@@ -1,0 +1,197 @@
+// StatesManager: initialisation (model, body, hook, guns, ragdoll), weapons and the ragdoll.
+#include "shooter/states_manager.h"
+
+#include "platform/anim/animator.h"
+#include "platform/content/instantiate.h"
+#include "platform/content/registry.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/math/conventions.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "shooter/animator_hook.h"
+#include "shooter/weapon_hook.h"
+
+namespace MTP {
+
+namespace {
+// Every layer but 9 (the vehicle's), for the aim ray.
+constexpr std::uint32_t kAllButLayer9 = static_cast<std::uint32_t>(-513);
+}  // namespace
+
+void StatesManager::Fail(const std::string& what) {
+  Debug::LogError("StatesManager on " + gameObject()->path() + ": " + what + "; the character stays inert");
+  ready_ = false;
+}
+
+void StatesManager::Init() {
+  if (initCalled_) return;
+  initCalled_ = true;
+
+  // 1. Layers of the aim ray and of the ground rays.
+  ignoreLayers = LayerMask{kAllButLayer9};
+  ignoreGroundCheckLayers = LayerMask::All();
+
+  // 2. The model, the animator, the hook and the body.
+  if (!CreateModel()) return;
+  if (!anim->GetBoneTransform(HumanBodyBones::RightHand)) return Fail("the model has no right-hand bone");
+  if (!stats) return Fail("no speed asset (stats)");
+
+  // 3. The animation hook.
+  animHook->Init(this);
+
+  // 4. The weapon catalogue.
+  if (!r_manager) return Fail("no weapon catalogue (r_manager)");
+  r_manager->Init();
+
+  // 5. The guns: the main one equipped, the secondary one made and kept in its slot.
+  if (!CreateRuntimeWeapon(weaponManager.mainWeaponId, weaponManager.mainWeapon))
+    return Fail("no usable catalogue weapon with the main weapon id \"" + weaponManager.mainWeaponId + "\"");
+  EquipRuntimeWeapon(weaponManager.mainWeapon);
+  if (!weaponManager.secondaryWeaponID.empty() && r_manager->GetWeapon(weaponManager.secondaryWeaponID) &&
+      !CreateRuntimeWeapon(weaponManager.secondaryWeaponID, weaponManager.secondaryWeapon)) {
+    Debug::LogError("StatesManager on " + gameObject()->path() + ": the secondary weapon \"" +
+                    weaponManager.secondaryWeaponID + "\" has no usable gun model");
+  }
+
+  // 6. The ragdoll rides along with the animation until it is enabled.
+  SetUpRagdoll();
+  ready_ = true;
+}
+
+bool StatesManager::CreateModel() {
+  GameObject* instance = nullptr;
+  if (activeModelPrefab) {
+    instance = Instantiate(*activeModelPrefab, Vector3(0.0f), Quaternion(1, 0, 0, 0));
+  } else if (activeModel) {
+    instance = Instantiate(activeModel.get(), Vector3(0.0f), Quaternion(1, 0, 0, 0));
+  }
+  if (!instance) {
+    Fail("no model (activeModel or activeModelPrefab)");
+    return false;
+  }
+  instance->SetActive(true);
+  instance->transform()->SetParent(transform(), false);
+  instance->transform()->SetLocalPositionAndRotation(Vector3(0.0f), Quaternion(1, 0, 0, 0));
+  activeModel = instance;
+
+  // 2a. The character's animator plays the model with the model's bone map.
+  anim = GetComponent<Animator>();
+  if (!anim) {
+    Fail("no Animator on the character's object");
+    return false;
+  }
+  if (auto* modelAnimator = instance->GetComponent<Animator>()) {
+    anim->SetAvatar(modelAnimator->avatar());
+    modelAnimator->SetEnabled(false);
+    Destroy(modelAnimator);
+  }
+  anim->Rebind();
+  animHook = gameObject()->AddComponent<AnimatorHook>();
+
+  // 2b. The body that moves the character; it never tips over.
+  rigid = gameObject()->AddComponent<Rigidbody>();
+  rigid->SetDrag(4);
+  rigid->SetMass(20);
+  rigid->SetAngularDrag(999);
+  rigid->SetConstraints(RigidbodyConstraints::FreezeRotation);
+  controllerCollider = GetComponent<Collider>();
+  return true;
+}
+
+bool StatesManager::CreateRuntimeWeapon(const std::string& id, std::shared_ptr<RunTimeWeapons>& r_m_w) {
+  const std::shared_ptr<Weapon> w = r_manager->GetWeapon(id);
+  if (!w || !w->gunPrefab) return false;
+  GameObject* gun = Instantiate(*w->gunPrefab, Vector3(0.0f), Quaternion(1, 0, 0, 0));
+  if (!gun) return false;
+  auto* hook = gun->GetComponent<WeaponHook>();
+  if (!hook || !hook->laserPoint) {
+    Debug::LogError("StatesManager on " + gameObject()->path() + ": the gun of weapon \"" + id +
+                    "\" needs a WeaponHook with a laserPoint on its root");
+    Destroy(gun);
+    return false;
+  }
+
+  std::shared_ptr<RunTimeWeapons> rw;
+  if (r_manager->runTime) {
+    rw = r_manager->runTime->WeaponToRunTimeWeapons(w);
+  } else {
+    rw = std::make_shared<RunTimeWeapons>();
+    rw->weaponActual = w;
+    rw->curAmmo = w->magazineAmmo;
+    rw->curCarrying = w->maxAmmo;
+  }
+  rw->modelInstance = gun;
+  rw->wHook = hook;
+  gun->SetActive(false);
+
+  // The holder's forward runs along the hand bone's right axis, so guns are modelled along +z.
+  Transform* hand = anim->GetBoneTransform(HumanBodyBones::RightHand);
+  GameObject* holder = CreateGameObject("Weapon Holder");
+  holder->transform()->SetParent(hand, false);
+  holder->transform()->SetLocalPosition(Vector3(0.0f));
+  holder->transform()->SetRotation(Math::LookRotation(hand->right(), Vec3::up));
+  gun->transform()->SetParent(holder->transform(), false);
+  gun->transform()->SetLocalPosition(Vector3(0.0f));
+  gun->transform()->SetLocalEulerAngles(w->startRot_atHand);
+  r_m_w = rw;
+  return true;
+}
+
+void StatesManager::EquipRuntimeWeapon(const std::shared_ptr<RunTimeWeapons>& rw) {
+  if (!rw) return;
+  if (rw->modelInstance) rw->modelInstance->SetActive(true);
+  if (animHook) animHook->EquipWeapon(rw);
+  if (anim && anim->HasParameter("weaponType")) anim->SetInteger("weaponType", rw->weaponActual->weaponType);
+  weaponManager.curWeapon = rw;
+}
+
+void StatesManager::SetUpRagdoll() {
+  rag_rigids.clear();
+  rag_cols.clear();
+  // One body and its collider per part, index-aligned.
+  for (Rigidbody* body : activeModel->GetComponentsInChildren<Rigidbody>(true)) {
+    rag_rigids.emplace_back(body);
+    rag_cols.emplace_back(body->GetComponent<Collider>());
+  }
+  for (std::size_t i = 0; i < rag_rigids.size(); ++i) {
+    if (rag_rigids[i].get() == rigid.get()) continue;
+    rag_rigids[i]->SetIsKinematic(true);
+    if (rag_cols[i]) rag_cols[i]->SetIsTrigger(true);
+  }
+}
+
+void StatesManager::EnableRagdoll() {
+  for (std::size_t i = 0; i < rag_rigids.size(); ++i) {
+    if (rag_rigids[i]) rag_rigids[i]->SetIsKinematic(false);
+    if (rag_cols[i]) rag_cols[i]->SetIsTrigger(false);
+  }
+}
+
+void StatesManager::FootStep(std::string) {}
+
+void StatesManager::Describe(Fields<StatesManager>& f) {
+  f.Field("r_manager", &StatesManager::r_manager);
+  f.Field("states", &StatesManager::states);
+  f.Field("stats", &StatesManager::stats);
+  f.Field("inp", &StatesManager::inp);
+  f.Field("weaponManager", &StatesManager::weaponManager);
+  f.Field("weaponHolder", &StatesManager::weaponHolder);
+  f.Field("activeModel", &StatesManager::activeModel);
+  f.Field("activeModelPrefab", &StatesManager::activeModelPrefab);
+  f.Field("curState", &StatesManager::curState);
+  f.Field("referencesParent", &StatesManager::referencesParent);
+  f.Field("delta", &StatesManager::delta).Unit("s");
+  f.Field("attackTimer", &StatesManager::attackTimer).Unit("s");
+  f.Field("debugAim", &StatesManager::debugAim);
+  f.Field("soundSync", &StatesManager::soundSync);
+  f.Field("flyingHeight", &StatesManager::flyingHeight).Min(0.01).Unit("units");
+  f.Field("flyingForce", &StatesManager::flyingForce).Unit("units/s2");
+  f.Method("EnableRagdoll", &StatesManager::EnableRagdoll);
+  f.Method("FootStep", &StatesManager::FootStep);
+  f.Method("FootR", &StatesManager::FootR);
+  f.Method("FootL", &StatesManager::FootL);
+  f.Method("Revive", &StatesManager::Revive);
+}
+
+}  // namespace MTP

@@ -1,0 +1,39 @@
+#pragma once
+// WeaponHook: on the root of a gun model. Shoot() plays the muzzle effects, plays the gun sound
+// and fires a 30-unit hitscan ray from the laser point that damages the first thing it hits;
+// the tracer (particle system 0) is sized to end where the ray hit.
+
+#include <vector>
+
+#include "platform/core/ref.h"
+#include "platform/core/script.h"
+#include "platform/core/transform.h"
+
+class LineRenderer;
+class ParticleSystem;
+template <class T>
+class Fields;
+
+namespace MTP {
+
+class WeaponHook : public Script {
+ public:
+  /// Damage of one hit.
+  float power = 10;
+  Ref<Transform> leftHandIk;
+  Ref<Transform> laserPoint;
+  Ref<LineRenderer> laserLine;
+  /// Every particle system of the gun, its root first; [0] is the tracer.
+  std::vector<Ref<ParticleSystem>> particels;
+
+  /// Reach of the shot, units.
+  static constexpr float kRange = 30;
+
+  void Awake() override;
+  /// Fires one shot.
+  void Shoot();
+
+  static void Describe(Fields<WeaponHook>& f);
+};
+
+}  // namespace MTP
