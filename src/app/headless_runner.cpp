@@ -100,11 +100,18 @@ int RunGame(const CommandLine& options, const std::filesystem::path& executable)
     frames = static_cast<long>(std::ceil(seconds / frameTime() - 1e-9));
   }
 
-  for (long frame = 1; frame <= frames && !Application::quitRequested(); ++frame) {
+  long lastDumped = -1;
+  long frame = 0;
+  while (frame < frames && !Application::quitRequested()) {
     engine.Tick(frameTime());
-    if (options.dumpEvery > 0 && frame % options.dumpEvery == 0 && !specs.empty())
+    ++frame;
+    if (options.dumpEvery > 0 && frame % options.dumpEvery == 0 && !specs.empty()) {
       std::cout << DumpLine(specs).dump() << '\n';
+      lastDumped = frame;
+    }
   }
-  if (!specs.empty()) std::cout << DumpLine(specs).dump() << std::endl;
+  // The run's last state, unless the last periodic line already was it.
+  if (!specs.empty() && lastDumped != frame) std::cout << DumpLine(specs).dump() << '\n';
+  std::cout.flush();
   return 0;
 }
