@@ -45,11 +45,9 @@ void Shaker::Update() {
     }
     goal = basePosition + Random::insideUnitSphere() * shakeAmount;
   }
-  // A smoothing time of 0 (shakeSpeed 0) jumps straight to the goal.
-  const Vector3 next = smoothTime > 0
-                           ? Math::SmoothDamp(camTransform->localPosition(), goal, shakeVelocity, smoothTime, dt)
-                           : goal;
-  camTransform->SetLocalPosition(next);
+  // A smoothing time of 0 (shakeSpeed 0) reaches the goal within the frame; a paused frame
+  // (dt 0) moves nothing.
+  camTransform->SetLocalPosition(Math::SmoothDamp(camTransform->localPosition(), goal, shakeVelocity, smoothTime, dt));
 }
 
 void Shaker::OnDestroy() {

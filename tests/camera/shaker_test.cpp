@@ -5,6 +5,7 @@
 #include "camera/shaker.h"
 #include "platform/app/engine.h"
 #include "platform/core/world.h"
+#include "platform/time/time.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +48,8 @@ TEST_F(ShakerTest, AShakeJittersWithinTheAmountUntilItsTimeRunsOut) {
   EXPECT_GT(largest, 0.01f);
   EXPECT_FLOAT_EQ(shaker->time, 0);
   EXPECT_FLOAT_EQ(shaker->amount, 0.5f);
-  engine.Tick(0.02f);  // speed 0: straight back to rest
-  EXPECT_NEAR(Offset(), 0, 1e-6f);
+  engine.Tick(0.02f);  // speed 0: back to rest within the frame
+  EXPECT_NEAR(Offset(), 0, 1e-3f);
 }
 
 TEST_F(ShakerTest, ZeroDurationShakesExactlyOneFrame) {
@@ -74,10 +75,20 @@ TEST_F(ShakerTest, JumpStartsAShakeAndASmoothSpeedSettlesBackGradually) {
   EXPECT_NEAR(Offset(), 0, 1e-3f);
 }
 
+TEST_F(ShakerTest, APausedFrameLeavesTheCameraWhereItIs) {
+  shaker->StartShake();
+  engine.Tick(0.02f);
+  const Vector3 shaken = child->transform()->localPosition();
+  Time::SetTimeScale(0);
+  engine.Tick(0.02f);
+  Time::SetTimeScale(1);
+  EXPECT_EQ(child->transform()->localPosition(), shaken);
+}
+
 TEST_F(ShakerTest, TheRestPositionIsReadOnce) {
   child->transform()->SetLocalPosition({5, 5, 5});
   engine.Tick(0.02f);
-  EXPECT_NEAR(Offset(), 0, 1e-6f);  // pulled back to the rest read at the start
+  EXPECT_NEAR(Offset(), 0, 1e-3f);  // pulled back to the rest read at the start
 }
 
 }  // namespace
