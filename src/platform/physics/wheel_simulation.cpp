@@ -120,11 +120,15 @@ void PhysicsWorld::UpdateWheels(float dt) {
       const btRigidBody& body = *step.body->body();
       const int wheels = grounded[step.body];
       // Forward: the impulse that would bring spin and ground speed together, shared between the
-      // body and the wheel's own inertia.
-      const float forwardInverseMass =
-          InverseMassAlong(body, point, forward, wheels) + wheel.radius() * wheel.radius() / inertia;
+      // body and the wheel's own inertia. A brake strong enough to hold the wheel against the tyre
+      // makes the wheel part of the body, so then the impulse moves the body alone (otherwise a
+      // braking car creeps to a halt instead of stopping).
+      const float tyreLimit = wheel.forwardFriction().Evaluate(forwardSlip) * load;
+      const bool brakeHolds = wheel.brakeTorque() >= tyreLimit * wheel.radius();
+      const float forwardInverseMass = InverseMassAlong(body, point, forward, wheels) +
+                                       (brakeHolds ? 0.0f : wheel.radius() * wheel.radius() / inertia);
       const float forwardStop = std::abs(slipSpeed) / forwardInverseMass / dt;
-      forwardForce = std::copysign(std::min(wheel.forwardFriction().Evaluate(forwardSlip) * load, forwardStop), slipSpeed);
+      forwardForce = std::copysign(std::min(tyreLimit, forwardStop), slipSpeed);
       const float sidewaysStop = std::abs(slidingSpeed) / InverseMassAlong(body, point, sideways, wheels) / dt;
       sidewaysForce =
           -std::copysign(std::min(wheel.sidewaysFriction().Evaluate(sidewaysSlip) * load, sidewaysStop), slidingSpeed);

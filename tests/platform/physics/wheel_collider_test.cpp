@@ -100,6 +100,15 @@ TEST_F(CarTest, MotorTorqueDrivesItForwardAndBrakesStopIt) {
   EXPECT_NEAR(car->transform()->position().z, stoppedAt, 0.02f);
 }
 
+TEST_F(CarTest, LockedWheelsStopTheCarFirmlyInsteadOfCreepingToAHalt) {
+  Drive(400, 0, 0, 150);
+  const float speed = Speed();
+  ASSERT_GT(speed, 4.0f);
+  // Sliding on locked wheels decelerates at about the tyres' grip: gone well within 1.5 s.
+  Drive(0, 3000, 0, 75);
+  EXPECT_LT(Speed(), 0.05f) << "from " << speed << " m/s";
+}
+
 TEST_F(CarTest, TheSteerAngleTurnsItAndAHardTurnSlides) {
   Drive(400, 0, 0, 100);
   ASSERT_NEAR(Heading(), 0.0f, 1.0f);
