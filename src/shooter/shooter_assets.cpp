@@ -107,6 +107,7 @@ void RegisterRecordAsset(std::string name, std::string kind) {
 }  // namespace
 
 void RegisterShooterAssets() {
+  RegisterPrefabLoader();  // a weapon names its gun model's prefab
   RegisterRecordAsset<ControllerStats>("ControllerStats", "controller stats");
   RegisterRecordAsset<IKPositions>("IKPositions", "IK positions");
   RegisterRecordAsset<Weapon>("Weapon", "weapon");

@@ -46,6 +46,8 @@ std::vector<nlohmann::json> PlayRange(const RangeContent& range) {
        "/Target:Health.currentHealth,/Target:Health.isDead,/Player/Robot:Transform.position,"
        "/Player/Robot:StatesManager.states,/Player/Robot:StatesManager.attackTimer"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
+  // Controllers, clips and assets load only at run time: any of them broken shows here.
+  EXPECT_EQ(run.err.find("error"), std::string::npos) << run.err;
   std::vector<nlohmann::json> lines;
   std::istringstream out(run.out);
   for (std::string line; std::getline(out, line);)
