@@ -77,7 +77,11 @@ void StatesManager::UseController(const char* name, std::shared_ptr<const Animat
     cache = Resources::Load<AnimatorController>(name);
     looked = true;
   }
+  if (anim->runtimeAnimatorController() == cache) return;
   anim->SetController(cache);
+  // A new controller starts from its default parameters: the equipped gun's kind goes in again.
+  const std::shared_ptr<RunTimeWeapons>& weapon = weaponManager.curWeapon;
+  if (cache && weapon && anim->HasParameter("weaponType")) anim->SetInteger("weaponType", weapon->weaponActual->weaponType);
 }
 
 void StatesManager::HandleRotation() {

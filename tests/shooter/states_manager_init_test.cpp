@@ -46,7 +46,6 @@ TEST_F(ShooterTest, BothGunsHangUnderTheRightHandAndOnlyTheMainOneIsOut) {
   ASSERT_NE(holder, nullptr);
   EXPECT_EQ(holder->parent(), hand);
   EXPECT_NEAR(glm::length(holder->forward() - hand->right()), 0, 1e-4f);
-  EXPECT_EQ(sm->anim->GetInteger("weaponType"), 0);  // no controller yet: set once one plays
   // The left-hand target left the gun for the aim pivot.
   EXPECT_EQ(sm->animHook->lh_target->parent(), sm->animHook->aimPivot.get());
 }

@@ -159,12 +159,13 @@ TEST_F(StatesTickTest, TheTicksSetTheParametersAndPickTheControllerForTheState) 
   EXPECT_FALSE(sm->anim->GetBool("onAir"));
   EXPECT_NEAR(sm->anim->GetFloat("moveAmount"), 1, 0.01f);
   EXPECT_NEAR(sm->anim->GetFloat("vertical"), 1, 0.01f);  // not aiming: vertical follows the amount
-  EXPECT_EQ(sm->anim->GetInteger("weaponType"), 0);
+  EXPECT_EQ(sm->anim->GetInteger("weaponType"), 1);  // the rifle's kind, set again on the new controller
 
   sm->curState = MTP::CharStates::flying;
   sm->states.isAiming = true;
   sm->FixedTick(0.02f);
   EXPECT_EQ(sm->anim->runtimeAnimatorController()->name, "SwimmingAnimator");
+  EXPECT_EQ(sm->anim->GetInteger("weaponType"), 1);
   EXPECT_FLOAT_EQ(sm->anim->GetLayerWeight(1), 1);
   sm->states.isAiming = false;
   sm->FixedTick(0.02f);
