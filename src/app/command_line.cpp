@@ -42,7 +42,7 @@ std::string Usage() {
   return "usage: transformer [--headless] [--content DIR] [--scene NAME|INDEX] [--level N] [--input FILE]\n"
          "                   [--seconds S | --frames N] [--seed N] [--dump /OBJECT:Component.field,...]\n"
          "                   [--dump-every N] [--data-dir DIR] [--screenshot FILE] [--validate-content]\n"
-         "                   [--describe TYPE] [--fullscreen] [--size WxH] [--help] [--version]\n"
+         "                   [--describe TYPE] [--fullscreen] [--size WxH] [--record FILE] [--help] [--version]\n"
          "       transformer --bench chasers [--enemies N] [--frames F] [--rays 0|1]\n";
 }
 
@@ -86,6 +86,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                         "a number of frames"}},
       {"--data-dir", {true, [&](const std::string& v) { cl.dataDir = v; return !v.empty(); }, "a folder"}},
       {"--screenshot", {true, [&](const std::string& v) { cl.screenshot = v; return !v.empty(); }, "a file"}},
+      {"--record", {true, [&](const std::string& v) { cl.record = v; return !v.empty(); }, "a file"}},
       {"--validate-content", {false, [&](const std::string&) { return cl.validateContent = true; }, ""}},
       {"--describe", {true, [&](const std::string& v) { cl.describe = v; return !v.empty(); }, "a type name"}},
       {"--fullscreen", {false, [&](const std::string&) { return cl.fullscreen = true; }, ""}},

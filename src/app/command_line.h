@@ -19,6 +19,7 @@ struct CommandLine {
   long dumpEvery = 0;
   std::string dataDir;
   std::string screenshot;
+  std::string record;  // window mode: write the session's input here as an input script
   bool validateContent = false;
   std::string describe;
   bool fullscreen = false;

@@ -6,6 +6,7 @@
 #include "platform/fx/fx_system.h"
 #include "platform/nav/navigation_system.h"
 #include "platform/physics/physics_system.h"
+#include "platform/render/render_system.h"
 #include "platform/services/ads_service.h"
 #include "platform/services/leaderboard_service.h"
 #include "platform/ui/ui_system.h"
@@ -30,4 +31,11 @@ void GameSystems::Attach(Engine& engine) {
   engine.AddSystem(*effects_);
   engine.AddSystem(*ui_);
   engine.AddSystem(*ads_);
+  if (render_) engine.AddSystem(*render_);
+}
+
+std::string GameSystems::AddWindow(Window& window, const RenderSystemOptions& options) {
+  std::string error;
+  render_ = RenderSystem::Create(window, ui_.get(), options, error);
+  return render_ ? std::string() : error;
 }

@@ -3,6 +3,7 @@
 // components unloading with the last scene can still leave their services.
 
 #include <memory>
+#include <string>
 
 class Engine;
 struct EngineConfig;
@@ -14,6 +15,9 @@ class FxSystem;
 class UiSystem;
 class AdsService;
 class LeaderboardService;
+class RenderSystem;
+class Window;
+struct RenderSystemOptions;
 
 class GameSystems {
  public:
@@ -25,6 +29,13 @@ class GameSystems {
   /// Adds every system to the engine's frame loop.
   void Attach(Engine& engine);
 
+  /// Window mode: the renderer and the desktop controls on `window` (which must outlive this),
+  /// joined to the frame loop by Attach. "" when they started, else the reason they did not.
+  std::string AddWindow(Window& window, const RenderSystemOptions& options);
+  /// The window's system, or nullptr when running headless.
+  RenderSystem* render() const { return render_.get(); }
+  UiSystem* ui() const { return ui_.get(); }
+
  private:
   std::unique_ptr<PhysicsSystem> physics_;
   std::unique_ptr<NavigationSystem> navigation_;
@@ -34,4 +45,5 @@ class GameSystems {
   std::unique_ptr<UiSystem> ui_;
   std::unique_ptr<AdsService> ads_;
   std::unique_ptr<LeaderboardService> leaderboard_;
+  std::unique_ptr<RenderSystem> render_;  // last, so it goes first: it points at the UI
 };

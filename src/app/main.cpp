@@ -9,6 +9,7 @@
 #include "app/headless_runner.h"
 #include "app/paths.h"
 #include "app/register_types.h"
+#include "app/window_runner.h"
 #include "platform/app/application.h"
 #include "platform/app/engine.h"
 #include "platform/content/content_folder.h"
@@ -66,9 +67,10 @@ int main(int argc, char** argv) {
   if (options.validateContent) return ValidateContentFolder(options, argv[0]);
 
   if (!options.bench.empty()) return RunBench(options);
-  if (!options.headless) {
-    // The window (SDL2 + OpenGL) is not part of this build yet: the same game runs headless.
-    std::cerr << "transformer: no window in this build; running headless\n";
+  if (options.headless && (!options.screenshot.empty() || !options.record.empty())) {
+    std::cerr << "transformer: --screenshot and --record need the window; leave out --headless\n";
+    return 2;
   }
+  if (!options.headless) return RunWindowed(options, argv[0]);
   return RunGame(options, argv[0]);
 }

@@ -1,0 +1,125 @@
+#include "app/settings_file.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <system_error>
+
+#include "platform/core/log.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+template <class T>
+void ReadNumber(const Json& json, const char* key, T min, T max, T& out, const std::string& file) {
+  const auto it = json.find(key);
+  if (it == json.end()) return;
+  const bool whole = std::is_integral_v<T>;
+  const bool fits = whole ? it->is_number_integer() : it->is_number();
+  if (fits) {
+    const double value = it->get<double>();
+    if (value >= static_cast<double>(min) && value <= static_cast<double>(max)) {
+      out = it->get<T>();
+      return;
+    }
+  }
+  std::ostringstream range;
+  range << min << ".." << max;
+  Debug::LogError("settings file " + file + ": \"" + key + "\" should be " + (whole ? "a whole number " : "a number ") +
+                  range.str() + ", not " + it->dump() + "; using " + Json(out).dump());
+}
+
+}  // namespace
+
+std::filesystem::path SettingsFile() {
+  std::filesystem::path base;
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && std::filesystem::path(config).is_absolute()) {
+    base = config;
+  } else {
+    const char* home = std::getenv("HOME");
+    base = std::filesystem::path(home && *home ? home : ".") / ".config";
+  }
+  return base / "transformer" / "settings.json";
+}
+
+SettingsRead ReadSettings(const std::filesystem::path& file) {
+  SettingsRead read;
+  std::ifstream in(file);
+  if (!in) return read;
+  read.existed = true;
+  const std::string name = file.string();
+  Json json;
+  try {
+    json = Json::parse(in);
+  } catch (const Json::parse_error& e) {
+    Debug::LogError("settings file " + name + " is not valid JSON (" + e.what() +
+                    "); using the default settings and leaving the file as it is");
+    read.writable = false;
+    return read;
+  }
+  if (!json.is_object()) {
+    Debug::LogError("settings file " + name + " holds " + json.type_name() +
+                    ", not an object of settings; using the default settings and leaving the file as it is");
+    read.writable = false;
+    return read;
+  }
+  GameSettings& s = read.settings;
+  ReadNumber(json, "windowWidth", 320, 16384, s.windowWidth, name);
+  ReadNumber(json, "windowHeight", 200, 16384, s.windowHeight, name);
+  ReadNumber(json, "masterVolume", 0.0f, 1.0f, s.masterVolume, name);
+  ReadNumber(json, "lookSensitivity", 0.05f, 20.0f, s.lookSensitivity, name);
+  ReadNumber(json, "frameCap", 0, 1000, s.frameCap, name);
+  if (s.frameCap > 0 && s.frameCap < 10) {
+    Debug::LogError("settings file " + name + ": \"frameCap\" should be 0 or 10..1000, not " + std::to_string(s.frameCap) +
+                    "; using 60");
+    s.frameCap = 60;
+  }
+  if (const auto it = json.find("fullscreen"); it != json.end()) {
+    if (it->is_boolean()) s.fullscreen = it->get<bool>();
+    else Debug::LogError("settings file " + name + ": \"fullscreen\" should be true or false, not " + it->dump());
+  }
+  for (const auto& [key, value] : json.items()) {
+    static const char* const known[] = {"windowWidth", "windowHeight", "fullscreen", "masterVolume", "lookSensitivity", "frameCap"};
+    if (std::find(std::begin(known), std::end(known), key) == std::end(known))
+      Debug::LogError("settings file " + name + ": unknown setting \"" + key + "\" is ignored");
+  }
+  return read;
+}
+
+bool WriteSettings(const GameSettings& s, const std::filesystem::path& file, std::string& error) {
+  const Json json = {{"windowWidth", s.windowWidth},     {"windowHeight", s.windowHeight},
+                     {"fullscreen", s.fullscreen},       {"masterVolume", s.masterVolume},
+                     {"lookSensitivity", s.lookSensitivity}, {"frameCap", s.frameCap}};
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  if (ec) {
+    error = "cannot make " + file.parent_path().string() + ": " + ec.message();
+    return false;
+  }
+  // The temporary name carries the process id, so two games closing at once never share one.
+  const std::filesystem::path temporary = file.string() + ".tmp-" + std::to_string(getpid());
+  const std::string text = json.dump(2) + "\n";
+  std::FILE* out = std::fopen(temporary.c_str(), "wb");
+  // On disk before the rename, so the new name never points at a file the system had not written yet.
+  const bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0 &&
+                       fsync(fileno(out)) == 0;
+  if (out) std::fclose(out);
+  if (!written) {
+    error = "cannot write " + temporary.string();
+    std::filesystem::remove(temporary, ec);
+    return false;
+  }
+  std::filesystem::rename(temporary, file, ec);
+  if (ec) {
+    error = "cannot replace " + file.string() + ": " + ec.message();
+    std::filesystem::remove(temporary, ec);
+    return false;
+  }
+  return true;
+}

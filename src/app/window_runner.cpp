@@ -1,0 +1,203 @@
+#include "app/window_runner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <optional>
+
+#include "app/game_systems.h"
+#include "app/paths.h"
+#include "app/settings_file.h"
+#include "core/game_manager.h"
+#include "platform/app/application.h"
+#include "platform/app/engine.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/content/inspector.h"
+#include "platform/core/log.h"
+#include "platform/input/input_script.h"
+#include "platform/render/frame_pacer.h"
+#include "platform/render/input_recorder.h"
+#include "platform/render/render_system.h"
+#include "platform/render/window.h"
+#include "platform/scene/scene_manager.h"
+
+namespace {
+
+// --screenshot without --frames: enough frames for a menu to lay itself out and settle.
+constexpr long kScreenshotFrames = 30;
+// The longest frame the game clock takes in one step (a stall or a dragged window).
+constexpr float kLongestFrame = 0.25f;
+
+void PrintErrors(const LoadErrors& errors) {
+  for (const LoadError& e : errors.all()) std::cerr << e.ToString() << '\n';
+}
+
+// As the headless runner reads it: a build-list name or index, empty for the first scene.
+std::optional<int> SceneIndex(const SceneLoader& loader, const std::string& scene) {
+  if (scene.empty()) return 0;
+  if (const int index = loader.buildList().IndexOf(scene); index >= 0) return index;
+  if (scene.find_first_not_of("0123456789") == std::string::npos && scene.size() < 9) {
+    const int index = std::stoi(scene);
+    if (index < static_cast<int>(loader.buildList().size())) return index;
+  }
+  return std::nullopt;
+}
+
+float FixedFrameTime() {
+  const int fps = Application::targetFrameRate();
+  return 1.0f / static_cast<float>(fps > 0 ? fps : 60);
+}
+
+// The game's target rate, held to the player's frame cap.
+int PacedRate(int frameCap) {
+  const int target = Application::targetFrameRate();
+  if (frameCap <= 0) return target;
+  return target > 0 ? std::min(target, frameCap) : frameCap;
+}
+
+// What the player changed about the window this run, kept for the next.
+GameSettings SettingsAtExit(GameSettings settings, const Window& window, const RenderSystem& render, PixelSize opened) {
+  if (render.fullscreenChanged()) settings.fullscreen = window.fullscreen();
+  if (!window.fullscreen() && window.size() != opened) {
+    settings.windowWidth = std::clamp(window.size().width, 320, 16384);
+    settings.windowHeight = std::clamp(window.size().height, 200, 16384);
+  }
+  return settings;
+}
+
+}  // namespace
+
+int RunWindowed(const CommandLine& options, const std::filesystem::path& executable) {
+  std::vector<FieldSpec> specs;
+  for (const std::string& text : options.dump) {
+    std::string error;
+    auto spec = FieldSpec::Parse(text, error);
+    if (!spec) {
+      std::cerr << "transformer: --dump " << text << ": " << error << '\n';
+      return 2;
+    }
+    specs.push_back(std::move(*spec));
+  }
+  std::optional<InputScript> script;
+  if (!options.inputScript.empty()) {
+    LoadErrors errors;
+    script = InputScript::LoadFile(options.inputScript, errors);
+    if (!script) {
+      PrintErrors(errors);
+      return 1;
+    }
+  }
+
+  // 1. The player's settings, then the window (the command line wins for this run).
+  const std::filesystem::path settingsFile = SettingsFile();
+  const SettingsRead read = ReadSettings(settingsFile);
+  const GameSettings& settings = read.settings;
+  WindowConfig windowConfig;
+  windowConfig.width = options.size ? options.size->first : settings.windowWidth;
+  windowConfig.height = options.size ? options.size->second : settings.windowHeight;
+  windowConfig.fullscreen = options.fullscreen || settings.fullscreen;
+  std::string error;
+  std::unique_ptr<Window> window = Window::Open(windowConfig, error);
+  if (!window) {
+    std::cerr << "transformer: " << error << '\n';
+    return 1;
+  }
+  const PixelSize openedSize = window->size();
+
+  // 2. The game's systems with the renderer, then the engine. The recorder is made before the
+  // systems so that it outlives the desktop controls that report pointers to it.
+  std::optional<InputRecorder> recorder;
+  EngineConfig config;
+  config.contentDir = FindContentDir(options.contentDir, executable);
+  config.dataDir = FindDataDir(options.dataDir);
+  config.seed = options.seed;
+  config.headless = false;
+  GameSystems systems(config);
+  RenderSystemOptions renderOptions;
+  renderOptions.lookSensitivity = settings.lookSensitivity;
+  renderOptions.screenshotFallback = config.dataDir / "screenshots";
+  error = systems.AddWindow(*window, renderOptions);
+  if (!error.empty()) {
+    std::cerr << "transformer: " << error << '\n';
+    return 1;
+  }
+  RenderSystem& render = *systems.render();
+  if (!options.record.empty()) {
+    recorder.emplace(systems.ui());
+    render.desktopInput().SetPointerObserver(recorder->PointerObserver());
+  }
+  Engine engine(config);
+  systems.Attach(engine);
+  if (recorder) engine.AddSystem(*recorder);
+  AudioListener::SetVolume(settings.masterVolume);
+  if (!engine.loadErrors().empty()) {
+    PrintErrors(engine.loadErrors());
+    return 1;
+  }
+
+  // 3. The first scene, as a headless run starts it.
+  const std::optional<int> sceneIndex = SceneIndex(engine.scenes(), options.scene);
+  if (!sceneIndex) {
+    std::cerr << "transformer: no scene \"" << options.scene << "\" in the build list\n";
+    return 1;
+  }
+  if (options.level) {
+    GameManager::Instance().CurrentLevel = *options.level;
+    GameManager::Instance().SessionStatus = 1;
+  }
+  LoadErrors errors;
+  if (!engine.scenes().LoadNow(*sceneIndex, errors)) {
+    PrintErrors(errors);
+    return 1;
+  }
+  if (script) engine.SetInputScript(std::move(*script));
+
+  // 4. The frame loop. A run with a set length or a recording steps the game clock by whole
+  // frames of the target rate, as a headless run does, so it can be repeated exactly.
+  std::optional<long> frameLimit = options.frames;
+  if (!frameLimit && options.seconds) frameLimit = static_cast<long>(std::ceil(*options.seconds / FixedFrameTime() - 1e-9));
+  if (!frameLimit && !options.screenshot.empty()) frameLimit = kScreenshotFrames;
+  const bool wholeFrames = frameLimit.has_value() || recorder.has_value();
+  FramePacer pacer;
+  float realDt = FixedFrameTime();
+  for (long frame = 1; !frameLimit || frame <= *frameLimit; ++frame) {
+    if (render.paused()) {
+      const bool wasPaused = AudioListener::pause();
+      AudioListener::SetPause(true);
+      while (render.paused() && !render.closeRequested()) render.WaitForEvents(100);
+      AudioListener::SetPause(wasPaused);
+      pacer.Restart();
+      realDt = FixedFrameTime();
+    }
+    if (render.closeRequested() || Application::quitRequested()) break;
+    engine.Tick(wholeFrames ? FixedFrameTime() : std::min(realDt, kLongestFrame));
+    if (options.dumpEvery > 0 && frame % options.dumpEvery == 0 && !specs.empty())
+      std::cout << DumpLine(specs).dump() << '\n';
+    realDt = static_cast<float>(pacer.Wait(PacedRate(settings.frameCap)));
+  }
+
+  // 5. What the run leaves behind: the screenshot, the recording, the settings, the dump.
+  int status = 0;
+  if (!options.screenshot.empty()) {
+    if (render.SaveScreenshot(options.screenshot, error)) {
+      std::cout << "screenshot saved: " << options.screenshot << '\n';
+    } else {
+      std::cerr << "transformer: " << error << '\n';
+      status = 1;
+    }
+  }
+  if (recorder) {
+    if (recorder->Save(options.record, error)) {
+      std::cout << "input of " << recorder->recordedFrames() << " frames recorded in " << options.record << '\n';
+    } else {
+      std::cerr << "transformer: " << error << '\n';
+      status = 1;
+    }
+  }
+  const GameSettings atExit = SettingsAtExit(settings, *window, render, openedSize);
+  if (read.writable && (!read.existed || atExit != settings)) {
+    if (!WriteSettings(atExit, settingsFile, error)) Debug::LogError("settings not saved: " + error);
+  }
+  if (!specs.empty()) std::cout << DumpLine(specs).dump() << std::endl;
+  return status;
+}

@@ -1,0 +1,133 @@
+#include "platform/render/gpu_mesh_cache.h"
+
+#include <epoxy/gl.h>
+
+#include "platform/fx/mesh.h"
+#include "platform/render/mesh_lod.h"
+#include "platform/render/scene_draw_list.h"
+
+namespace {
+
+struct Vertex {
+  Vector3 position;
+  Vector3 normal;
+  Vector2 uv;
+  Color color;
+};
+static_assert(sizeof(Vertex) == 12 * sizeof(float));
+static_assert(sizeof(InstanceData) == 29 * sizeof(float), "the instance attributes expect 29 packed floats");
+
+const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+}  // namespace
+
+GpuMeshCache::~GpuMeshCache() {
+  for (auto& [key, entry] : entries_) {
+    Free(entry.gpu);
+    Free(entry.coarse);
+  }
+}
+
+const GpuMesh& GpuMeshCache::Get(const std::shared_ptr<Mesh>& mesh, bool coarse) {
+  auto [it, added] = entries_.try_emplace(mesh.get());
+  Entry& entry = it->second;
+  // The same address may now hold a different mesh than the one uploaded.
+  const bool replaced = !added && entry.mesh.lock() != mesh;
+  if (added || replaced || entry.version != mesh->version()) {
+    entry.mesh = mesh;
+    entry.version = mesh->version();
+    Upload(*mesh, entry.gpu);
+    entry.coarseReady = false;
+  }
+  if (!coarse) return entry.gpu;
+  if (!entry.coarseReady) {
+    Upload(*SimplifiedMesh(*mesh), entry.coarse);
+    entry.coarseReady = true;
+  }
+  return entry.coarse;
+}
+
+void GpuMeshCache::Upload(const Mesh& source, GpuMesh& gpu) {
+  // A mesh without normals is lit with the normals its triangles give it.
+  const Mesh* mesh = &source;
+  Mesh withNormals;
+  if (source.normals().empty()) {
+    withNormals = source;
+    withNormals.RecalculateNormals();
+    mesh = &withNormals;
+  }
+  const std::size_t count = mesh->vertices().size();
+  std::vector<Vertex> vertices(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    vertices[i].position = mesh->vertices()[i];
+    vertices[i].normal = i < mesh->normals().size() ? mesh->normals()[i] : Vector3(0, 1, 0);
+    vertices[i].uv = i < mesh->uv().size() ? mesh->uv()[i] : Vector2(0.0f);
+    vertices[i].color = i < mesh->colors().size() ? mesh->colors()[i] : Color::white();
+  }
+  std::vector<std::uint32_t> indices;
+  gpu.parts.clear();
+  for (std::size_t part = 0; part < mesh->subMeshCount(); ++part) {
+    const std::vector<int> triangles = mesh->GetTriangles(part);
+    gpu.parts.push_back({static_cast<std::uint32_t>(indices.size()), static_cast<std::uint32_t>(triangles.size())});
+    for (int index : triangles) indices.push_back(static_cast<std::uint32_t>(index));
+  }
+
+  if (!gpu.vertexArray) {
+    glGenVertexArrays(1, &gpu.vertexArray);
+    glGenBuffers(1, &gpu.vertexBuffer);
+    glGenBuffers(1, &gpu.indexBuffer);
+  }
+  glBindVertexArray(gpu.vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, color)));
+  for (GLuint location = 4; location <= 11; ++location) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribDivisor(location, 1);
+  }
+  PointInstances(gpu, 0);
+  glBindVertexArray(0);
+}
+
+void GpuMeshCache::PointInstances(const GpuMesh& gpu, std::size_t firstInstance, std::uint32_t buffer) const {
+  glBindVertexArray(gpu.vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer ? buffer : instanceBuffer_);
+  const std::size_t base = firstInstance * sizeof(InstanceData);
+  for (GLuint column = 0; column < 4; ++column)
+    glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          Offset(base + offsetof(InstanceData, model) + column * sizeof(Vector4)));
+  for (GLuint column = 0; column < 3; ++column)
+    glVertexAttribPointer(8 + column, 3, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          Offset(base + offsetof(InstanceData, normalMatrix) + column * sizeof(Vector3)));
+  glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), Offset(base + offsetof(InstanceData, color)));
+}
+
+void GpuMeshCache::DropUnused() {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (it->second.mesh.expired()) {
+      Free(it->second.gpu);
+      Free(it->second.coarse);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void GpuMeshCache::Free(GpuMesh& gpu) {
+  if (!gpu.vertexArray) return;
+  glDeleteVertexArrays(1, &gpu.vertexArray);
+  glDeleteBuffers(1, &gpu.vertexBuffer);
+  glDeleteBuffers(1, &gpu.indexBuffer);
+  gpu = GpuMesh{};
+}

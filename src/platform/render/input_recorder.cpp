@@ -1,0 +1,194 @@
+#include "platform/render/input_recorder.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/ui/hold_button.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/look_pad.h"
+#include "platform/ui/ui_system.h"
+
+namespace {
+
+// The nearest object at or above `hit` with an enabled click handler: the one a click presses.
+const GameObject* Clickable(const GameObject* hit) {
+  for (const GameObject* o = hit; o; o = o->parent())
+    for (IPointerClickHandler* handler : o->GetComponents<IPointerClickHandler>())
+      if (const auto* component = dynamic_cast<const Component*>(handler); component && component->isActiveAndEnabled())
+        return o;
+  return nullptr;
+}
+
+}  // namespace
+
+InputRecorder::InputRecorder(const UiSystem* ui) : ui_(ui) {}
+
+void InputRecorder::OnSceneLoaded(Scene&) {
+  for (const HoldButton* button : FindObjectsOfType<HoldButton>(true))
+    if (!button->virtualButton.empty()) buttons_.insert(button->virtualButton);
+  for (const Joystick* stick : FindObjectsOfType<Joystick>(true)) {
+    axes_.insert(stick->horizontalAxis);
+    axes_.insert(stick->verticalAxis);
+  }
+  for (const LookPad* pad : FindObjectsOfType<LookPad>(true)) {
+    axes_.insert(pad->horizontalAxis);
+    axes_.insert(pad->verticalAxis);
+  }
+}
+
+DesktopInput::PointerObserver InputRecorder::PointerObserver() {
+  return [this](PointerPhase phase, int pointerId, Vector2 position) { ObservePointer(phase, pointerId, position); };
+}
+
+std::string InputRecorder::ClickTargetAt(Vector2 position) const {
+  if (!ui_) return {};
+  const GameObject* target = Clickable(ui_->RaycastTarget(position));
+  return target ? target->path() : std::string();
+}
+
+void InputRecorder::ObservePointer(PointerPhase phase, int pointerId, Vector2 position) {
+  switch (phase) {
+    case PointerPhase::Down:
+      pressedTargets_[pointerId] = ClickTargetAt(position);
+      return;
+    case PointerPhase::Move:
+      return;
+    case PointerPhase::Up: {
+      // As the UI decides it: a click needs the release to land on the control that was pressed.
+      const auto it = pressedTargets_.find(pointerId);
+      if (it == pressedTargets_.end()) return;
+      if (!it->second.empty() && ClickTargetAt(position) == it->second) pendingClicks_.push_back(it->second);
+      pressedTargets_.erase(it);
+      return;
+    }
+    case PointerPhase::Cancel:
+      pressedTargets_.clear();
+      return;
+  }
+}
+
+InputEvent InputRecorder::HoldEvent(const std::string& button, const OpenHold& hold, double endTime) {
+  InputEvent event;
+  event.frame = hold.startFrame;
+  event.name = button;
+  if (hold.lastFrame == hold.startFrame) {
+    event.kind = InputEvent::Kind::Press;
+    return event;
+  }
+  // Released halfway between the last held frame and the first free one, so the replay's
+  // clock (the same frame times) lets go on the same frame without a rounding race.
+  event.kind = InputEvent::Kind::Hold;
+  event.holdFor = (hold.lastTime + endTime) * 0.5 - hold.startTime;
+  return event;
+}
+
+void InputRecorder::AfterUpdate(float) {
+  Engine* engine = Engine::TryCurrent();
+  if (!engine) return;
+  const VirtualInput& input = engine->input();
+  const long frame = engine->time().frameCount;
+  const double now = engine->time().unscaledTime;
+
+  InputEvent axes;
+  axes.kind = InputEvent::Kind::Axis;
+  axes.frame = frame;
+  for (const std::string& axis : axes_) {
+    const float value = input.GetAxis(axis);
+    const auto last = lastAxis_.find(axis);
+    if (last != lastAxis_.end() ? last->second == value : value == 0.0f) continue;
+    lastAxis_[axis] = value;
+    axes.axes.emplace_back(axis, value);
+  }
+  if (!axes.axes.empty()) events_.push_back(std::move(axes));
+
+  for (const std::string& button : buttons_) {
+    const bool held = input.GetButton(button);
+    auto open = holds_.find(button);
+    // A hold ends when the button is up, or when it went down again while still shown held.
+    if (open != holds_.end() && (!held || input.GetButtonDown(button))) {
+      events_.push_back(HoldEvent(button, open->second, now));
+      holds_.erase(open);
+      open = holds_.end();
+    }
+    if (!held) continue;
+    if (open == holds_.end()) holds_[button] = {frame, now, frame, now};
+    else open->second.lastFrame = frame, open->second.lastTime = now;
+  }
+
+  for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k) {
+    const auto key = static_cast<KeyCode>(k);
+    if (!input.GetKeyDown(key)) continue;
+    InputEvent event;
+    event.kind = InputEvent::Kind::Key;
+    event.frame = frame;
+    event.key = key;
+    event.name = std::string(KeyCodeName(key));
+    events_.push_back(std::move(event));
+  }
+
+  for (std::string& path : pendingClicks_) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::Click;
+    event.frame = frame;
+    event.name = std::move(path);
+    events_.push_back(std::move(event));
+  }
+  pendingClicks_.clear();
+  lastFrame_ = frame;
+  lastTime_ = now;
+}
+
+InputScript InputRecorder::script() const {
+  InputScript script;
+  script.events = events_;
+  // Holds still running end one frame time after the last recorded frame.
+  const double frameTime = lastFrame_ > 1 ? lastTime_ / static_cast<double>(lastFrame_) : 1.0 / 60.0;
+  for (const auto& [button, hold] : holds_) script.events.push_back(HoldEvent(button, hold, lastTime_ + frameTime));
+  std::stable_sort(script.events.begin(), script.events.end(),
+                   [](const InputEvent& a, const InputEvent& b) { return *a.frame < *b.frame; });
+  return script;
+}
+
+std::string InputRecorder::ToJsonText() const {
+  nlohmann::json events = nlohmann::json::array();
+  for (const InputEvent& e : script().events) {
+    nlohmann::json event = {{"frame", *e.frame}};
+    switch (e.kind) {
+      case InputEvent::Kind::Axis: {
+        nlohmann::json values = nlohmann::json::object();
+        for (const auto& [axis, value] : e.axes) values[axis] = value;
+        event["axis"] = values;
+        break;
+      }
+      case InputEvent::Kind::Press: event["press"] = e.name; break;
+      case InputEvent::Kind::Hold:
+        event["hold"] = e.name;
+        event["for"] = e.holdFor;
+        break;
+      case InputEvent::Kind::Key: event["key"] = e.name; break;
+      case InputEvent::Kind::Click: event["click"] = e.name; break;
+    }
+    events.push_back(std::move(event));
+  }
+  // One event a line: long recordings stay readable and diff well.
+  std::string text = "{\"events\": [\n";
+  for (std::size_t i = 0; i < events.size(); ++i) text += "  " + events[i].dump() + (i + 1 < events.size() ? ",\n" : "\n");
+  return text + "]}\n";
+}
+
+bool InputRecorder::Save(const std::filesystem::path& file, std::string& error) const {
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  std::ofstream out(file, std::ios::trunc);
+  out << ToJsonText();
+  out.close();
+  if (!out) {
+    error = "cannot write the input recording " + file.string();
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Records a play session's input as an input script (see platform/input/input_script.h) that
+// replays headless to the same result when the run used the same seed and frame times. Each
+// frame it notes what the game saw: the axes' values (kept until they change), each button hold
+// (one "press" for a single frame, else a "hold" lasting to the frame it ended), every key that
+// went down, and the UI clicks the player made. Only what the game reads through virtual input
+// and clicks replays; a slider dragged by the pointer does not.
+//
+//   InputRecorder recorder(&ui);
+//   engine.AddSystem(recorder);   // and desktop.SetPointerObserver(recorder.PointerObserver())
+//   ... play ...
+//   recorder.Save("session.json", error);
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/app/engine.h"
+#include "platform/input/input_script.h"
+#include "platform/render/desktop_input.h"
+
+class UiSystem;
+
+class InputRecorder : public EngineSystem {
+ public:
+  /// `ui` answers which control a pointer lands on (nullptr: no clicks are recorded).
+  explicit InputRecorder(const UiSystem* ui);
+
+  /// After every other system's step 5, so the frame's input is settled.
+  int priority() const override { return 1000; }
+  /// Learns the axes and buttons the scene's on-screen controls feed.
+  void OnSceneLoaded(Scene& scene) override;
+  void AfterUpdate(float dt) override;
+
+  /// What DesktopInput should call with its pointer events.
+  DesktopInput::PointerObserver PointerObserver();
+
+  /// The script so far, in frame order (holds still running end after the last recorded frame).
+  InputScript script() const;
+  /// The script as the JSON text input script files hold.
+  std::string ToJsonText() const;
+  /// Writes the script; false with a reason in `error`.
+  bool Save(const std::filesystem::path& file, std::string& error) const;
+  long recordedFrames() const { return lastFrame_; }
+
+ private:
+  struct OpenHold {
+    long startFrame;
+    double startTime;
+    long lastFrame;
+    double lastTime;
+  };
+  void ObservePointer(PointerPhase phase, int pointerId, Vector2 position);
+  /// The scene path of the clickable control a pointer at `position` lands on, or "".
+  std::string ClickTargetAt(Vector2 position) const;
+  static InputEvent HoldEvent(const std::string& button, const OpenHold& hold, double endTime);
+
+  const UiSystem* ui_;
+  std::set<std::string> axes_{"Horizontal", "Vertical", "Mouse X", "Mouse Y"};
+  std::set<std::string> buttons_{"Fire1", "Fire2", "Fire3", "Jump"};
+  std::map<std::string, float> lastAxis_;
+  std::map<std::string, OpenHold> holds_;
+  std::map<int, std::string> pressedTargets_;  // pointer id -> control it went down on
+  std::vector<std::string> pendingClicks_;      // clicks of the frame being recorded
+  std::vector<InputEvent> events_;  // every event has a frame
+  long lastFrame_ = 0;
+  double lastTime_ = 0;
+};

@@ -1,0 +1,122 @@
+#include "platform/render/render_system.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+#include "platform/render/screenshot.h"
+#include "platform/render/ui_overlay.h"
+#include "platform/render/window.h"
+
+std::unique_ptr<RenderSystem> RenderSystem::Create(Window& window, UiSystem* ui, const RenderSystemOptions& options,
+                                                   std::string& error) {
+  std::unique_ptr<RenderSystem> system(new RenderSystem(window, ui, options));
+  system->renderer_ = Renderer::Create(options.renderer, error);
+  if (!system->renderer_) return nullptr;
+  return system;
+}
+
+RenderSystem::RenderSystem(Window& window, UiSystem* ui, const RenderSystemOptions& options)
+    : window_(window), ui_(ui), options_(options), desktop_(ui), lastBeginFrame_(std::chrono::steady_clock::now()) {
+  desktop_.SetLookSensitivity(options.lookSensitivity);
+  desktop_.SetWindowSize(window.size());
+}
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::BeginFrame() {
+  Engine* engine = Engine::TryCurrent();
+  VirtualInput* input = engine ? &engine->input() : nullptr;
+  SDL_Event event;
+  while (Window::PollEvent(event)) Handle(event, input);
+
+  const auto now = std::chrono::steady_clock::now();
+  const float dt = std::clamp(std::chrono::duration<float>(now - lastBeginFrame_).count(), 0.0f, 0.1f);
+  lastBeginFrame_ = now;
+  if (!input) return;
+  if (!paused_) desktop_.EndEvents(dt, *input);
+  ApplyPointerState(*input);
+}
+
+void RenderSystem::ApplyPointerState(const VirtualInput& input) {
+  // Pointer lock only while the game has the window: a paused game hands the mouse back.
+  window_.SetPointerLocked(!paused_ && input.lockState() == CursorLockMode::Locked);
+  window_.SetCursorVisible(paused_ || input.cursorVisible());
+}
+
+void RenderSystem::Handle(const SDL_Event& event, VirtualInput* input) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closeRequested_ = true;
+      return;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          if (!paused_) Debug::Log("window lost focus: the game is paused");
+          paused_ = true;
+          if (input) desktop_.ReleaseAll(*input);
+          if (input) ApplyPointerState(*input);
+          return;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+          if (paused_) Debug::Log("window has focus again: the game goes on");
+          paused_ = false;
+          return;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          desktop_.SetWindowSize(window_.size());
+          redrawNeeded_ = true;
+          return;
+        case SDL_WINDOWEVENT_EXPOSED:
+          redrawNeeded_ = true;
+          return;
+        case SDL_WINDOWEVENT_CLOSE:
+          closeRequested_ = true;
+          return;
+        default:
+          return;
+      }
+    case SDL_KEYDOWN:
+      if (!event.key.repeat && event.key.keysym.scancode == SDL_SCANCODE_F12) screenshotRequested_ = true;
+      if (!event.key.repeat && event.key.keysym.scancode == SDL_SCANCODE_F11) {
+        window_.SetFullscreen(!window_.fullscreen());
+        fullscreenChanged_ = true;
+        desktop_.SetWindowSize(window_.size());
+      }
+      break;
+    default:
+      break;
+  }
+  if (input && !paused_) desktop_.Handle(event, *input);
+}
+
+void RenderSystem::Render() {
+  redrawNeeded_ = false;
+  const PixelSize pixels = window_.drawableSize();
+  renderer_->DrawFrame(pixels, GatherUiOverlay(ui_));
+  renderer_->Present(pixels);
+  window_.Swap();
+  if (!screenshotRequested_) return;
+  screenshotRequested_ = false;
+  const std::filesystem::path file = NextScreenshotName(PicturesFolder(options_.screenshotFallback));
+  std::string error;
+  if (SaveScreenshot(file, error)) Debug::Log("screenshot saved: " + file.string());
+  else Debug::LogError("screenshot not saved: " + error);
+}
+
+void RenderSystem::WaitForEvents(int timeoutMs) {
+  Engine* engine = Engine::TryCurrent();
+  VirtualInput* input = engine ? &engine->input() : nullptr;
+  SDL_Event event;
+  if (Window::WaitEvent(event, timeoutMs)) {
+    Handle(event, input);
+    while (Window::PollEvent(event)) Handle(event, input);
+  }
+  if (redrawNeeded_) Render();
+  lastBeginFrame_ = std::chrono::steady_clock::now();
+}
+
+bool RenderSystem::SaveScreenshot(const std::filesystem::path& file, std::string& error) const {
+  return WritePng(renderer_->ReadFrame(), file, error);
+}

@@ -1,0 +1,464 @@
+#include "platform/render/renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <optional>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/game_object.h"
+#include "platform/fx/camera.h"
+#include "platform/fx/line_renderer.h"
+#include "platform/fx/particle_system.h"
+#include "platform/fx/render_texture.h"
+#include "platform/math/conventions.h"
+#include "platform/render/cpu_clock.h"
+#include "platform/render/frustum.h"
+#include "platform/render/gl_program.h"
+#include "platform/render/gpu_mesh_cache.h"
+#include "platform/render/scene_draw_list.h"
+#include "platform/render/scene_lights.h"
+#include "platform/render/shaders.h"
+#include "platform/render/shadow_map.h"
+#include "platform/render/ui_overlay.h"
+#include "platform/render/ui_renderer.h"
+
+namespace {
+
+constexpr int kShadowUnit = 1;
+
+const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+Matrix4x4 Projection(const Camera& camera, float aspect) {
+  const float fov = Math::Clamp(camera.fieldOfView, 1.0f, 179.0f) * Math::Deg2Rad;
+  const float nearPlane = std::max(camera.nearClipPlane, 0.001f);
+  return glm::perspectiveLH_NO(fov, aspect, nearPlane, std::max(camera.farClipPlane, nearPlane * 1.001f));
+}
+
+void SetBlending(bool on) {
+  if (on) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  } else {
+    glDisable(GL_BLEND);
+  }
+}
+
+void SetCulling(bool on) {
+  if (on) glEnable(GL_CULL_FACE);
+  else glDisable(GL_CULL_FACE);
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::string& error) {
+  std::unique_ptr<Renderer> r(new Renderer());
+  r->options_ = options;
+  auto build = [&](const char* name, const char* vertex, const char* fragment,
+                   const std::string& defines = {}) -> std::unique_ptr<GlProgram> {
+    std::optional<GlProgram> program = GlProgram::Build(name, vertex, fragment, error, defines);
+    return program ? std::make_unique<GlProgram>(std::move(*program)) : nullptr;
+  };
+  for (int shadow = 0; shadow <= 1; ++shadow) {
+    for (int lights = 0; lights <= kMaxLocalLights; ++lights) {
+      const std::string defines = "#define LIT 1\n#define ADD_LIGHT 0\n#define SUN_SHADOW " + std::to_string(shadow) +
+                                  "\n#define LOCAL_LIGHTS " + std::to_string(lights) + "\n";
+      r->lit_[static_cast<std::size_t>(shadow * (kMaxLocalLights + 1) + lights)] =
+          build("lit surface", Shaders::kSurfaceVertex, Shaders::kSurfaceFragment, defines);
+      if (!r->lit_[static_cast<std::size_t>(shadow * (kMaxLocalLights + 1) + lights)]) return nullptr;
+    }
+  }
+  r->unlit_ = build("unlit surface", Shaders::kSurfaceVertex, Shaders::kSurfaceFragment,
+                    "#define LIT 0\n#define ADD_LIGHT 0\n#define SUN_SHADOW 0\n#define LOCAL_LIGHTS 0\n");
+  if (!r->unlit_) return nullptr;
+  r->addLight_ = build("added light", Shaders::kSurfaceVertex, Shaders::kSurfaceFragment,
+                       "#define LIT 1\n#define ADD_LIGHT 1\n#define SUN_SHADOW 0\n#define LOCAL_LIGHTS 1\n");
+  if (!r->addLight_) return nullptr;
+  glGenBuffers(1, &r->lightInstanceBuffer_);
+  r->depth_ = build("shadow depth", Shaders::kDepthVertex, Shaders::kDepthFragment);
+  if (!r->depth_) return nullptr;
+  r->effect_ = build("effect", Shaders::kEffectVertex, Shaders::kEffectFragment);
+  if (!r->effect_) return nullptr;
+
+  glGenBuffers(1, &r->instanceBuffer_);
+  r->meshes_ = std::make_unique<GpuMeshCache>(r->instanceBuffer_);
+
+  glGenVertexArrays(1, &r->effectArray_);
+  glGenBuffers(1, &r->effectVertices_);
+  glGenBuffers(1, &r->effectIndices_);
+  glBindVertexArray(r->effectArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, r->effectVertices_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r->effectIndices_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), Offset(offsetof(EffectVertex, position)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), Offset(offsetof(EffectVertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), Offset(offsetof(EffectVertex, color)));
+  glBindVertexArray(0);
+
+  if (options.shadows) {
+    r->shadowMap_ = std::make_unique<ShadowMap>();
+    if (!r->shadowMap_->Create(options.shadowMapSize)) {
+      error = "the sun's shadow map cannot be made (" + std::to_string(options.shadowMapSize) + " pixels)";
+      return nullptr;
+    }
+  }
+  r->ui_ = UiRenderer::Create(options.defaultFont, error);
+  if (!r->ui_) return nullptr;
+  if (glGetError() != GL_NO_ERROR) {
+    error = "the renderer's buffers cannot be made";
+    return nullptr;
+  }
+  return r;
+}
+
+Renderer::~Renderer() {
+  ui_.reset();
+  meshes_.reset();
+  if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+  if (lightInstanceBuffer_) glDeleteBuffers(1, &lightInstanceBuffer_);
+  if (effectArray_) glDeleteVertexArrays(1, &effectArray_);
+  if (effectVertices_) glDeleteBuffers(1, &effectVertices_);
+  if (effectIndices_) glDeleteBuffers(1, &effectIndices_);
+}
+
+FrameTarget* Renderer::TargetFor(const std::shared_ptr<RenderTexture>& texture) {
+  TextureTarget& entry = textureTargets_[texture.get()];
+  if (entry.texture.lock() != texture) entry = TextureTarget{texture, std::make_unique<FrameTarget>(), texture->discardCount()};
+  if (!entry.target->Resize(texture->width(), texture->height(), texture->depthBits() > 0)) return nullptr;
+  entry.discards = texture->discardCount();
+  return entry.target.get();
+}
+
+std::optional<FramePixels> Renderer::ReadRenderTexture(const RenderTexture& texture) const {
+  const auto it = textureTargets_.find(&texture);
+  if (it == textureTargets_.end() || it->second.texture.expired() || !it->second.target->framebuffer()) return std::nullopt;
+  return it->second.target->Read();
+}
+
+void Renderer::DrawFrame(PixelSize size, const UiOverlay& overlay) {
+  stats_ = FrameStats{};
+  meshes_->DropUnused();
+  std::erase_if(textureTargets_, [](const auto& entry) { return entry.second.texture.expired(); });
+  // A texture whose contents were given up starts from clear, whether or not a camera draws it now.
+  for (auto& [key, entry] : textureTargets_) {
+    const auto texture = entry.texture.lock();
+    if (texture->discardCount() == entry.discards) continue;
+    entry.discards = texture->discardCount();
+    entry.target->Bind();
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  if (!frame_.Resize(std::max(size.width, 1), std::max(size.height, 1))) return;
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glFrontFace(GL_CW);  // front faces turn clockwise on screen (see mesh.h)
+  glCullFace(GL_BACK);
+
+  std::vector<const Camera*> cameras(Camera::allCameras().begin(), Camera::allCameras().end());
+  std::erase_if(cameras, [](const Camera* c) { return !c->isActiveAndEnabled(); });
+  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  for (const Camera* camera : cameras) {
+    if (!camera->targetTexture) continue;
+    if (const FrameTarget* target = TargetFor(camera->targetTexture)) DrawCamera(*camera, *target, true);
+  }
+  bool first = true;
+  for (const Camera* camera : cameras) {
+    if (camera->targetTexture) continue;
+    DrawCamera(*camera, frame_, first);  // later screen cameras draw over the earlier ones
+    first = false;
+  }
+  if (first) {
+    frame_.Bind();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+
+  frame_.Bind();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  ui_->Draw(overlay, {frame_.width(), frame_.height()});
+  stats_.uiDrawCalls = ui_->drawCalls();
+  stats_.prepareMs += ui_->prepareMs();
+  stats_.drawCalls = stats_.shadowDrawCalls + stats_.sceneDrawCalls + stats_.lightDrawCalls + stats_.uiDrawCalls;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::Present(PixelSize windowPixels) const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.framebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  const bool same = windowPixels.width == frame_.width() && windowPixels.height == frame_.height();
+  glBlitFramebuffer(0, 0, frame_.width(), frame_.height(), 0, 0, windowPixels.width, windowPixels.height,
+                    GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::DrawCamera(const Camera& camera, const FrameTarget& target, bool clearColor) {
+  ++stats_.cameras;
+  const Transform& eye = *camera.transform();
+  const Vector3 position = eye.position();
+  const float aspect = static_cast<float>(target.width()) / static_cast<float>(std::max(target.height(), 1));
+  const Matrix4x4 viewProjection = Projection(camera, aspect) * camera.worldToCameraMatrix();
+  std::optional<CpuSpan> preparing(std::in_place, stats_.prepareMs);
+  const SceneLights lights = GatherLights(position, camera.clearColor);
+  preparing.reset();
+
+  sunShadowReady_ = false;
+  if (lights.sun && shadowMap_) DrawShadowCasters(camera, lights.sun->direction);
+
+  target.Bind();
+  glDepthMask(GL_TRUE);
+  if (clearColor) {
+    const Color& c = camera.clearColor;
+    glClearColor(c.r, c.g, c.b, c.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+
+  const Frustum view = Frustum::FromViewProjection(viewProjection);
+  const float halfFov = Math::Clamp(camera.fieldOfView, 1.0f, 179.0f) * 0.5f * Math::Deg2Rad;
+  const float pixelsPerUnit = static_cast<float>(target.height()) / (2.0f * std::tan(halfFov));
+  preparing.emplace(stats_.prepareMs);
+  const SceneDrawList list = CollectSceneDrawList(position, {.cull = &view, .pixelsPerUnit = pixelsPerUnit});
+  preparing.reset();
+
+  // This camera's lit programs: with the sun's shadow or not; opaque surfaces take their local
+  // lights in passes of their own, see-through ones all in one go.
+  const int count = static_cast<int>(lights.local.size());
+  const std::size_t shadowRow = (sunShadowReady_ ? 1 : 0) * (kMaxLocalLights + 1);
+  frameLit_ = lit_[shadowRow].get();
+  frameLitAll_ = lit_[shadowRow + static_cast<std::size_t>(count)].get();
+  if (sunShadowReady_) shadowMap_->BindForLookup(kShadowUnit);
+  for (GlProgram* program : {frameLit_, frameLitAll_}) {
+    program->Use();
+    GlProgram::Set(program->Uniform("uViewProjection"), viewProjection);
+    GlProgram::Set(program->Uniform("uAmbient"), lights.ambient);
+    GlProgram::Set(program->Uniform("uSunDirection"), lights.sun ? lights.sun->direction : Vector3(0, -1, 0));
+    GlProgram::Set(program->Uniform("uSunColor"), lights.sun ? lights.sun->color : Vector3(0.0f));
+    if (sunShadowReady_) {
+      GlProgram::Set(program->Uniform("uShadowMap"), kShadowUnit);
+      GlProgram::Set(program->Uniform("uShadowMatrix"), shadowMap_->lookupMatrix());
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    const LocalLight& l = lights.local[static_cast<std::size_t>(i)];
+    const std::string index = "[" + std::to_string(i) + "]";
+    GlProgram::Set(frameLitAll_->Uniform(("uLightPosition" + index).c_str()), Vector4(l.position, l.range));
+    GlProgram::Set(frameLitAll_->Uniform(("uLightDirection" + index).c_str()),
+                   Vector4(l.direction, l.spot ? l.cosHalfAngle : -2.0f));
+    GlProgram::Set(frameLitAll_->Uniform(("uLightColor" + index).c_str()), l.color);
+  }
+  unlit_->Use();
+  GlProgram::Set(unlit_->Uniform("uViewProjection"), viewProjection);
+
+  UploadInstances(list);
+  DrawOpaque(list);
+  DrawLightPasses(list, lights, viewProjection, target);
+  DrawTransparent(list, camera, viewProjection);
+  glBindVertexArray(0);
+}
+
+void Renderer::DrawShadowCasters(const Camera& camera, const Vector3& sunDirection) {
+  const Transform& eye = *camera.transform();
+  const float distance = std::min(options_.shadowDistance, camera.farClipPlane);
+  const Matrix4x4 lightViewProjection = shadowMap_->Fit(eye.position(), eye.forward(), sunDirection, distance);
+  const Frustum box = Frustum::FromViewProjection(lightViewProjection);
+  std::optional<CpuSpan> preparing(std::in_place, stats_.prepareMs);
+  const SceneDrawList casters = CollectSceneDrawList(eye.position(), {.cull = &box, .shadowCastersOnly = true});
+  preparing.reset();
+
+  shadowMap_->BeginCasters();
+  depth_->Use();
+  GlProgram::Set(depth_->Uniform("uViewProjection"), lightViewProjection);
+  // Pushing depths back a little keeps lit faces from shadowing themselves.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  glDepthMask(GL_TRUE);
+  SetBlending(false);
+  // The faces turned away from the sun cast: a closed shape's far side throws the same shadow
+  // without darkening its own lit faces, and a ground facing the sun costs nothing here.
+  SetCulling(true);
+  glCullFace(GL_FRONT);
+  UploadInstances(casters);
+  for (const DrawBatch& batch : casters.opaque) {
+    const GpuMesh& gpu = meshes_->Get(batch.mesh, batch.coarse);
+    const GpuMesh::Part& part = gpu.parts[batch.subMesh];
+    meshes_->PointInstances(gpu, batch.firstInstance);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
+                            Offset(part.firstIndex * sizeof(std::uint32_t)), static_cast<GLsizei>(batch.instanceCount));
+    ++stats_.shadowDrawCalls;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glCullFace(GL_BACK);
+  sunShadowReady_ = true;
+}
+
+void Renderer::UploadInstances(const SceneDrawList& list) const {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max<std::size_t>(list.instances.size(), 1) * sizeof(InstanceData)),
+               list.instances.empty() ? nullptr : list.instances.data(), GL_STREAM_DRAW);
+}
+
+const GlProgram& Renderer::ProgramFor(ShaderKind shader, bool seeThrough) const {
+  if (shader != ShaderKind::OpaqueLit) return *unlit_;
+  return seeThrough ? *frameLitAll_ : *frameLit_;
+}
+
+void Renderer::DrawOpaque(const SceneDrawList& list) {
+  SetBlending(false);
+  SetCulling(true);
+  glDepthMask(GL_TRUE);
+  for (const DrawBatch& batch : list.opaque) {
+    const GpuMesh& gpu = meshes_->Get(batch.mesh, batch.coarse);
+    const GpuMesh::Part& part = gpu.parts[batch.subMesh];
+    ProgramFor(batch.shader, false).Use();
+    meshes_->PointInstances(gpu, batch.firstInstance);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
+                            Offset(part.firstIndex * sizeof(std::uint32_t)), static_cast<GLsizei>(batch.instanceCount));
+    ++stats_.sceneDrawCalls;
+    ++stats_.opaqueBatches;
+    stats_.instances += static_cast<int>(batch.instanceCount);
+  }
+}
+
+namespace {
+
+bool Reaches(const LocalLight& light, const Bounds& box) {
+  const Vector3 nearest = glm::clamp(light.position, box.min(), box.max());
+  const Vector3 gap = nearest - light.position;
+  return glm::dot(gap, gap) < light.range * light.range;
+}
+
+// The target's pixels a light's reach can cover (a rectangle round its range's box), or an empty
+// rectangle when it is off screen. A box reaching behind the camera covers everything.
+std::array<int, 4> LightRect(const LocalLight& light, const Matrix4x4& viewProjection, int width, int height) {
+  Vector2 low(1e9f), high(-1e9f);
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vector3 sign((corner & 1) ? 1 : -1, (corner & 2) ? 1 : -1, (corner & 4) ? 1 : -1);
+    const Vector4 clip = viewProjection * Vector4(light.position + sign * light.range, 1.0f);
+    if (clip.w <= 1e-4f) return {0, 0, width, height};
+    const Vector2 ndc = Vector2(clip) / clip.w;
+    low = glm::min(low, ndc);
+    high = glm::max(high, ndc);
+  }
+  const int x0 = std::clamp(static_cast<int>(std::floor((low.x * 0.5f + 0.5f) * static_cast<float>(width))), 0, width);
+  const int y0 = std::clamp(static_cast<int>(std::floor((low.y * 0.5f + 0.5f) * static_cast<float>(height))), 0, height);
+  const int x1 = std::clamp(static_cast<int>(std::ceil((high.x * 0.5f + 0.5f) * static_cast<float>(width))), 0, width);
+  const int y1 = std::clamp(static_cast<int>(std::ceil((high.y * 0.5f + 0.5f) * static_cast<float>(height))), 0, height);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+void Renderer::DrawLightPasses(const SceneDrawList& list, const SceneLights& lights, const Matrix4x4& viewProjection,
+                               const FrameTarget& target) {
+  if (lights.local.empty()) return;
+  addLight_->Use();
+  GlProgram::Set(addLight_->Uniform("uViewProjection"), viewProjection);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_LEQUAL);
+  SetCulling(true);
+  glEnable(GL_SCISSOR_TEST);
+  struct Span {
+    const DrawBatch* batch;
+    std::size_t first;
+    std::size_t count;
+  };
+  std::vector<Span> spans;
+  for (const LocalLight& light : lights.local) {
+    // Only the lit surfaces within the light's range, only inside its rectangle on screen.
+    const std::array<int, 4> rect = LightRect(light, viewProjection, target.width(), target.height());
+    if (rect[2] <= 0 || rect[3] <= 0) continue;
+    {
+      CpuSpan preparing(stats_.prepareMs);
+      lightInstances_.clear();
+      spans.clear();
+      for (const DrawBatch& batch : list.opaque) {
+        if (batch.shader != ShaderKind::OpaqueLit) continue;
+        const std::size_t first = lightInstances_.size();
+        for (std::size_t i = batch.firstInstance; i < batch.firstInstance + batch.instanceCount; ++i)
+          if (Reaches(light, list.bounds[i])) lightInstances_.push_back(list.instances[i]);
+        if (lightInstances_.size() > first) spans.push_back({&batch, first, lightInstances_.size() - first});
+      }
+    }
+    if (spans.empty()) continue;
+    glScissor(rect[0], rect[1], rect[2], rect[3]);
+    GlProgram::Set(addLight_->Uniform("uLightPosition[0]"), Vector4(light.position, light.range));
+    GlProgram::Set(addLight_->Uniform("uLightDirection[0]"), Vector4(light.direction, light.spot ? light.cosHalfAngle : -2.0f));
+    GlProgram::Set(addLight_->Uniform("uLightColor[0]"), light.color);
+    glBindBuffer(GL_ARRAY_BUFFER, lightInstanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lightInstances_.size() * sizeof(InstanceData)),
+                 lightInstances_.data(), GL_STREAM_DRAW);
+    for (const Span& span : spans) {
+      const GpuMesh& gpu = meshes_->Get(span.batch->mesh, span.batch->coarse);
+      const GpuMesh::Part& part = gpu.parts[span.batch->subMesh];
+      meshes_->PointInstances(gpu, span.first, lightInstanceBuffer_);
+      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
+                              Offset(part.firstIndex * sizeof(std::uint32_t)), static_cast<GLsizei>(span.count));
+      ++stats_.lightDrawCalls;
+    }
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  SetBlending(false);
+}
+
+void Renderer::DrawTransparent(const SceneDrawList& list, const Camera& camera, const Matrix4x4& viewProjection) {
+  if (list.transparent.empty()) return;
+  SetBlending(true);
+  glDepthMask(GL_FALSE);  // see-through things hide nothing behind them that comes later
+  const Transform& eye = *camera.transform();
+
+  for (const TransparentItem& item : list.transparent) {
+    ++stats_.transparentItems;
+    if (item.kind == TransparentItem::Kind::Mesh) {
+      const DrawBatch& batch = item.mesh;
+      const bool beam = batch.shader == ShaderKind::TransparentVertexColor;
+      SetCulling(!beam);  // light beams show from both sides
+      ProgramFor(batch.shader, true).Use();
+      const GpuMesh& gpu = meshes_->Get(batch.mesh, batch.coarse);
+      const GpuMesh::Part& part = gpu.parts[batch.subMesh];
+      meshes_->PointInstances(gpu, batch.firstInstance);
+      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
+                              Offset(part.firstIndex * sizeof(std::uint32_t)), 1);
+      ++stats_.sceneDrawCalls;
+      continue;
+    }
+    {
+      CpuSpan preparing(stats_.prepareMs);
+      effectMesh_.Clear();
+      if (item.kind == TransparentItem::Kind::Particles) {
+        AppendParticleQuads(*item.particles, eye.right(), eye.up(), effectMesh_);
+      } else {
+        AppendLineRibbon(*item.line, eye.position(), effectMesh_);
+      }
+    }
+    effect_->Use();
+    GlProgram::Set(effect_->Uniform("uViewProjection"), viewProjection);
+    SetCulling(false);
+    DrawEffect(item.kind == TransparentItem::Kind::Particles);
+  }
+  glDepthMask(GL_TRUE);
+  SetBlending(false);
+  SetCulling(true);
+}
+
+void Renderer::DrawEffect(bool round) {
+  if (effectMesh_.indices.empty()) return;
+  GlProgram::Set(effect_->Uniform("uRound"), round ? 1 : 0);
+  glBindVertexArray(effectArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, effectVertices_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(effectMesh_.vertices.size() * sizeof(EffectVertex)),
+               effectMesh_.vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(effectMesh_.indices.size() * sizeof(std::uint32_t)),
+               effectMesh_.indices.data(), GL_STREAM_DRAW);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(effectMesh_.indices.size()), GL_UNSIGNED_INT, nullptr);
+  ++stats_.sceneDrawCalls;
+}

@@ -1,0 +1,120 @@
+#pragma once
+// The forward renderer: draws every enabled camera of the running scene (render-texture cameras
+// first, then the screen's in ascending depth), each in passes: the sun's shadow map, opaque
+// surfaces in instanced batches, then glass, beams, lines and particles back to front; and the
+// UI overlay on top. The frame is drawn off screen, then copied to the window by Present.
+//
+//   auto renderer = Renderer::Create({}, error);     // with the window's context current
+//   renderer->DrawFrame(window.drawableSize(), GatherUiOverlay(&ui));
+//   renderer->Present(window.drawableSize()); window.Swap();
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/effect_geometry.h"
+#include "platform/render/frame_target.h"
+#include "platform/render/scene_draw_list.h"
+#include "platform/render/scene_lights.h"
+#include "platform/math/types.h"
+#include "platform/render/window.h"
+
+class Camera;
+class GlProgram;
+class GpuMeshCache;
+class RenderTexture;
+class ShadowMap;
+class UiRenderer;
+struct UiOverlay;
+
+struct RendererOptions {
+  std::filesystem::path defaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  bool shadows = true;
+  /// Pixels on a side of the sun's shadow map.
+  int shadowMapSize = 1024;
+  /// Scene units ahead of the camera that receive sun shadows.
+  float shadowDistance = 60;
+};
+
+/// What the last frame cost.
+struct FrameStats {
+  int drawCalls = 0;        // all of them: shadows, scene and UI
+  int shadowDrawCalls = 0;
+  int sceneDrawCalls = 0;   // opaque batches, transparent items
+  int uiDrawCalls = 0;
+  int lightDrawCalls = 0;   // local lights added over the surfaces they reach
+  int opaqueBatches = 0;
+  int instances = 0;        // opaque objects drawn
+  int transparentItems = 0;
+  int cameras = 0;
+  /// Thread CPU milliseconds in the renderer's own work (gathering, sorting, building effect and
+  /// UI geometry), apart from the time the graphics driver takes for the draw calls.
+  double prepareMs = 0;
+};
+
+class Renderer {
+ public:
+  /// Needs the window's OpenGL context current. nullptr with a one-line reason when a shader
+  /// does not compile or a buffer cannot be made.
+  static std::unique_ptr<Renderer> Create(const RendererOptions& options, std::string& error);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  /// Draws the scene's cameras and `overlay` into the frame, `size` pixels.
+  void DrawFrame(PixelSize size, const UiOverlay& overlay);
+  /// Copies the frame onto the window's own framebuffer (stretched if the sizes differ).
+  void Present(PixelSize windowPixels) const;
+  /// The last frame, top row first.
+  FramePixels ReadFrame() const { return frame_.Read(); }
+  /// What a render-texture camera drew last, or nullopt when none has drawn into it.
+  std::optional<FramePixels> ReadRenderTexture(const RenderTexture& texture) const;
+  const FrameStats& stats() const { return stats_; }
+
+ private:
+  struct TextureTarget {
+    std::weak_ptr<RenderTexture> texture;
+    std::unique_ptr<FrameTarget> target;
+    std::uint32_t discards = 0;
+  };
+  Renderer() = default;
+
+  FrameTarget* TargetFor(const std::shared_ptr<RenderTexture>& texture);
+  void DrawCamera(const Camera& camera, const FrameTarget& target, bool clearColor);
+  void DrawShadowCasters(const Camera& camera, const Vector3& sunDirection);
+  void UploadInstances(const SceneDrawList& list) const;
+  void DrawOpaque(const SceneDrawList& list);
+  void DrawLightPasses(const SceneDrawList& list, const SceneLights& lights, const Matrix4x4& viewProjection,
+                       const FrameTarget& target);
+  void DrawTransparent(const SceneDrawList& list, const Camera& camera, const Matrix4x4& viewProjection);
+  void DrawEffect(bool round);
+  const GlProgram& ProgramFor(ShaderKind shader, bool seeThrough) const;
+
+  RendererOptions options_;
+  /// Lit surfaces by [with the sun's shadow][local lights]: see shaders.h.
+  std::array<std::unique_ptr<GlProgram>, 2 * (kMaxLocalLights + 1)> lit_;
+  std::unique_ptr<GlProgram> unlit_;
+  std::unique_ptr<GlProgram> addLight_;  // one local light's share, added in its own pass
+  GlProgram* frameLit_ = nullptr;     // opaque lit surfaces of the camera being drawn (no local lights)
+  GlProgram* frameLitAll_ = nullptr;  // see-through lit surfaces, with every local light
+  std::uint32_t lightInstanceBuffer_ = 0;
+  std::vector<InstanceData> lightInstances_;
+  std::unique_ptr<GlProgram> depth_;
+  std::unique_ptr<GlProgram> effect_;
+  std::uint32_t instanceBuffer_ = 0;
+  std::uint32_t effectArray_ = 0;
+  std::uint32_t effectVertices_ = 0;
+  std::uint32_t effectIndices_ = 0;
+  std::unique_ptr<GpuMeshCache> meshes_;
+  std::unique_ptr<ShadowMap> shadowMap_;
+  std::unique_ptr<UiRenderer> ui_;
+  FrameTarget frame_;
+  EffectMesh effectMesh_;  // rebuilt for each particle system and line
+  std::unordered_map<const RenderTexture*, TextureTarget> textureTargets_;
+  bool sunShadowReady_ = false;
+  FrameStats stats_;
+};

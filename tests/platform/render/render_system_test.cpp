@@ -1,0 +1,146 @@
+// The window's part of the frame loop: events pumped from SDL's queue into the game within the
+// frame, focus loss pausing the game and letting go of its controls, F12 screenshots, closing.
+
+#include <SDL.h>
+#include <stb_image.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/render/render_system.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "render_fixture.h"
+
+namespace {
+
+class RenderSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const XvfbDisplay& x = XvfbDisplay::Shared();
+    ASSERT_TRUE(x.running()) << x.error();
+    std::string error;
+    window = Window::Open({.width = 320, .height = 180, .vsync = false, .hidden = true}, error);
+    ASSERT_TRUE(window) << error;
+    render = RenderSystem::Create(*window, &ui, {}, error);
+    ASSERT_TRUE(render) << error;
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // what opening the window queued
+    EngineConfig config;
+    config.headless = false;  // so the frame is drawn
+    engine = std::make_unique<Engine>(config);
+    engine->AddSystem(ui);
+    engine->AddSystem(*render);
+  }
+  void TearDown() override { engine.reset(); }
+
+  void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+  void PushKey(SDL_Scancode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = window->id();
+    e.key.keysym.scancode = key;
+    Push(e);
+  }
+  void PushWindowEvent(SDL_WindowEventID what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = window->id();
+    e.window.event = static_cast<Uint8>(what);
+    Push(e);
+  }
+
+  UiSystem ui;
+  std::unique_ptr<Window> window;
+  std::unique_ptr<RenderSystem> render;
+  std::unique_ptr<Engine> engine;  // last: it goes first
+};
+
+TEST_F(RenderSystemTest, WindowEventsReachTheGameInTheFrameThatReadsThem) {
+  GameObject* canvas = engine->world().CreateGameObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* play = engine->world().CreateGameObject("Play");
+  play->transform()->SetParent(canvas->transform(), false);
+  play->AddComponent<RectTransform>()->sizeDelta = {200, 100};  // centred
+  play->AddComponent<Image>();
+  int clicks = 0;
+  play->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+
+  PushKey(SDL_SCANCODE_W, true);
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_LEFT;
+  press.button.x = 160;  // the window's middle: on the button
+  press.button.y = 90;
+  Push(press);
+  SDL_Event release = press;
+  release.type = SDL_MOUSEBUTTONUP;
+  Push(release);
+  engine->Tick(0.02f);
+  EXPECT_FLOAT_EQ(engine->input().GetAxis("Vertical"), 1.0f);
+  EXPECT_EQ(clicks, 1) << "the UI runs after the window's events in the same frame";
+}
+
+TEST_F(RenderSystemTest, LosingFocusPausesWithinTheFrameAndLetsGoOfTheControls) {
+  PushKey(SDL_SCANCODE_SPACE, true);
+  engine->Tick(0.02f);
+  ASSERT_TRUE(engine->input().GetButton("Jump"));
+
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  engine->Tick(0.02f);
+  EXPECT_TRUE(render->paused());
+  EXPECT_FALSE(engine->input().GetButton("Jump"));
+
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  render->WaitForEvents(1000);
+  EXPECT_FALSE(render->paused());
+}
+
+TEST_F(RenderSystemTest, APausedWindowStillRedrawsWhenUncovered) {
+  Camera* camera = engine->world().CreateGameObject("Main Camera")->AddComponent<Camera>();
+  camera->gameObject()->SetTag("MainCamera");
+  camera->clearColor = Color::green();
+  engine->Tick(0.02f);
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  engine->Tick(0.02f);
+  ASSERT_TRUE(render->paused());
+
+  camera->clearColor = Color::red();
+  PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+  render->WaitForEvents(1000);
+  EXPECT_RGB_NEAR(render->renderer().ReadFrame().At(10, 10), 255, 0, 0, 2);
+}
+
+TEST_F(RenderSystemTest, F12SavesTheFrameInThePicturesFolder) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("transformer-shots-" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  setenv("XDG_PICTURES_DIR", folder.c_str(), 1);
+  PushKey(SDL_SCANCODE_F12, true);
+  engine->Tick(0.02f);
+  unsetenv("XDG_PICTURES_DIR");
+
+  std::vector<std::filesystem::path> shots;
+  if (std::filesystem::exists(folder))
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) shots.push_back(entry.path());
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(shots[0].extension(), ".png");
+  int w = 0, h = 0, channels = 0;
+  unsigned char* pixels = stbi_load(shots[0].c_str(), &w, &h, &channels, 4);
+  ASSERT_TRUE(pixels);
+  stbi_image_free(pixels);
+  EXPECT_EQ(w, window->drawableSize().width);
+  EXPECT_EQ(h, window->drawableSize().height);
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(RenderSystemTest, ClosingTheWindowIsReported) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  engine->Tick(0.02f);
+  EXPECT_TRUE(render->closeRequested());
+}
+
+}  // namespace

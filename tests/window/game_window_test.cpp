@@ -1,0 +1,267 @@
+// The game binary in its window, on a private Xvfb server with Mesa's software OpenGL: the
+// screenshot of a test scene, what happens without a display or without OpenGL 3.3, the
+// settings file across runs, and a recorded session replayed headless.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <stb_image.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "game_process.h"
+#include "platform/input/input_script.h"
+#include "xvfb_display.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Png {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgba;
+  std::array<int, 3> At(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2]};
+  }
+};
+
+std::optional<Png> ReadPng(const fs::path& file) {
+  Png png;
+  int channels = 0;
+  unsigned char* data = stbi_load(file.c_str(), &png.width, &png.height, &channels, 4);
+  if (!data) return std::nullopt;
+  png.rgba.assign(data, data + static_cast<std::size_t>(png.width) * static_cast<std::size_t>(png.height) * 4);
+  stbi_image_free(data);
+  return png;
+}
+
+bool Near(std::array<int, 3> actual, std::array<int, 3> expected, int tolerance) {
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(actual[i] - expected[i]) > tolerance) return false;
+  return true;
+}
+
+std::string Show(std::array<int, 3> c) {
+  return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + ")";
+}
+
+void WriteFile(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file) << text;
+}
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A scene with something of everything the window draws: sky, a lit crate on lit ground in the
+// sun, a red button at the bottom left and a health bar 70% full at the top right.
+constexpr const char* kTestScene = R"({
+  "objects": [
+    { "name": "Main Camera", "tag": "MainCamera", "position": [0, 2.5, -6], "rotation": [15, 0, 0],
+      "components": [ { "type": "Camera", "clearColor": [0.35, 0.6, 0.9, 1] } ] },
+    { "name": "Sun", "rotation": [50, -40, 0],
+      "components": [ { "type": "Light", "lightType": "Directional", "intensity": 1.1 } ] },
+    { "name": "Ground",
+      "components": [ { "type": "MeshFilter", "primitive": "Plane" },
+                      { "type": "MeshRenderer", "materials": ["materials/grass.json"] } ] },
+    { "name": "Crate", "position": [0, 0.75, 0], "rotation": [0, 30, 0], "scale": [1.5, 1.5, 1.5],
+      "components": [ { "type": "MeshFilter", "primitive": "Cube" },
+                      { "type": "MeshRenderer", "materials": ["materials/metal.json"] } ] },
+    { "name": "Canvas", "layer": "UI", "components": [ { "type": "Canvas" } ],
+      "children": [
+        { "name": "PlayButton", "layer": "UI",
+          "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                            "anchoredPosition": [40, 40], "sizeDelta": [240, 90] },
+                          { "type": "Image", "color": [1, 0, 0, 1] }, { "type": "Button" } ],
+          "children": [
+            { "name": "Label", "layer": "UI",
+              "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+                              { "type": "Text", "text": "PLAY", "fontSize": 40, "alignment": "MiddleCenter" } ] } ] },
+        { "name": "Health", "layer": "UI",
+          "components": [ { "type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+                            "anchoredPosition": [-40, -40], "sizeDelta": [400, 36] },
+                          { "type": "Image", "color": [0.15, 0.15, 0.15, 1] },
+                          { "type": "Slider", "value": 0.7, "fillColor": [0.1, 0.9, 0.2, 1] } ] } ] }
+  ]
+})";
+
+class GameWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const XvfbDisplay& x = XvfbDisplay::Shared();
+    ASSERT_TRUE(x.running()) << x.error();
+    root = fs::temp_directory_path() / ("transformer-window-" + std::to_string(getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    content = root / "content";
+    WriteFile(content / "build.json", R"({"scenes": ["scenes/Shot.json"]})");
+    WriteFile(content / "scenes" / "Shot.json", kTestScene);
+    WriteFile(content / "materials" / "grass.json", R"({"shader": "OpaqueLit", "color": [0.45, 0.6, 0.35, 1]})");
+    WriteFile(content / "materials" / "metal.json", R"({"shader": "OpaqueLit", "color": [0.85, 0.85, 0.9, 1]})");
+    environment = {{"DISPLAY", x.display()},
+                   {"WAYLAND_DISPLAY", std::nullopt},
+                   {"XDG_CONFIG_HOME", (root / "config").string()},
+                   {"XDG_PICTURES_DIR", (root / "pictures").string()},
+                   {"HOME", root.string()}};
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  GameRun Game(std::vector<std::string> args) {
+    args.insert(args.begin(), {TRANSFORMER_BINARY, "--data-dir", (root / "data").string()});
+    return RunProgram(args, environment);
+  }
+  fs::path settingsFile() const { return root / "config" / "transformer" / "settings.json"; }
+
+  fs::path root;
+  fs::path content;
+  std::map<std::string, std::optional<std::string>> environment;
+};
+
+TEST_F(GameWindow, AScreenshotShowsTheSkyTheSceneAndTheUiAtTheirPlaces) {
+  const fs::path shot = root / "shot.png";
+  const GameRun run = Game({"--content", content.string(), "--scene", "Shot", "--screenshot", shot.string(),
+                            "--frames", "3", "--size", "640x360"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::optional<Png> png = ReadPng(shot);
+  ASSERT_TRUE(png) << "no picture at " << shot;
+  ASSERT_EQ(png->width, 640);
+  ASSERT_EQ(png->height, 360);
+  // Kept beside the tests for a person to look at.
+  fs::copy_file(shot, fs::current_path() / "window_test_scene.png", fs::copy_options::overwrite_existing);
+
+  EXPECT_TRUE(Near(png->At(4, 4), {89, 153, 230}, 3)) << "sky " << Show(png->At(4, 4));
+  // The button: reference (40..280, 40..130) is pixels x 20..140, y 295..340 from the top.
+  EXPECT_TRUE(Near(png->At(26, 334), {255, 0, 0}, 3)) << "button " << Show(png->At(26, 334));
+  EXPECT_TRUE(Near(png->At(15, 334), {89, 153, 230}, 40) || !Near(png->At(15, 334), {255, 0, 0}, 40))
+      << "left of the button " << Show(png->At(15, 334));
+  // The bar: reference x 840..1240 at the top is pixels 420..620; filled to 70%, pixel 560.
+  EXPECT_TRUE(Near(png->At(500, 29), {26, 230, 51}, 3)) << "filled bar " << Show(png->At(500, 29));
+  EXPECT_TRUE(Near(png->At(600, 29), {38, 38, 38}, 3)) << "empty bar " << Show(png->At(600, 29));
+  // The crate in the middle: its right face turns toward the sun, its front face away.
+  const auto sunSide = png->At(355, 200);
+  const auto shadeSide = png->At(300, 200);
+  EXPECT_FALSE(Near(shadeSide, {89, 153, 230}, 30)) << "crate " << Show(shadeSide);
+  EXPECT_GT(sunSide[0] + sunSide[1] + sunSide[2], shadeSide[0] + shadeSide[1] + shadeSide[2] + 90)
+      << "sun side " << Show(sunSide) << ", shaded side " << Show(shadeSide);
+}
+
+TEST_F(GameWindow, TheWindowUsesTheSizeInTheSettingsFileAndWritesItBack) {
+  WriteFile(settingsFile(), R"({"windowWidth": 800, "windowHeight": 450, "frameCap": 120})");
+  const fs::path shot = root / "shot.png";
+  const GameRun run = Game({"--content", content.string(), "--screenshot", shot.string(), "--frames", "2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::optional<Png> png = ReadPng(shot);
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png->width, 800);
+  EXPECT_EQ(png->height, 450);
+  // Nothing changed, so the player's file stays exactly as written.
+  EXPECT_EQ(ReadFile(settingsFile()), R"({"windowWidth": 800, "windowHeight": 450, "frameCap": 120})");
+}
+
+TEST_F(GameWindow, AFirstRunWritesTheDefaultSettingsForThePlayerToEdit) {
+  const GameRun run = Game({"--content", content.string(), "--frames", "2", "--size", "640x360"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const nlohmann::json settings = nlohmann::json::parse(ReadFile(settingsFile()));
+  EXPECT_EQ(settings["windowWidth"], 1280) << "--size is for this run only";
+  EXPECT_EQ(settings["frameCap"], 60);
+}
+
+TEST_F(GameWindow, ABrokenSettingsFileGivesDefaultsALineAndIsKept) {
+  WriteFile(settingsFile(), "{\"windowWidth\": ");
+  const fs::path shot = root / "shot.png";
+  const GameRun run = Game({"--content", content.string(), "--screenshot", shot.string(), "--frames", "1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("is not valid JSON"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFile(settingsFile()), "{\"windowWidth\": ");
+  const std::optional<Png> png = ReadPng(shot);
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png->width, 1280);
+}
+
+struct FailureCase {
+  const char* name;
+  std::map<std::string, std::optional<std::string>> environment;
+  const char* message;
+};
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowFailures : public GameWindow, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(WindowFailures, EndWithOneClearLineAndAFailureStatus) {
+  for (const auto& [name, value] : GetParam().environment) environment[name] = value;
+  const GameRun run = Game({"--content", content.string(), "--frames", "1"});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  const std::string ours = "transformer: ";
+  EXPECT_NE(run.err.find(ours + GetParam().message), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find(ours), run.err.rfind(ours)) << "one line of our own: " << run.err;
+  EXPECT_FALSE(fs::exists(settingsFile())) << "a run that never started changes no settings";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WindowFailures,
+    ::testing::Values(FailureCase{"NoDisplay", {{"DISPLAY", std::nullopt}}, "no display to open the game window on"},
+                      FailureCase{"NoOpenGL33", {{"MESA_GL_VERSION_OVERRIDE", "3.0"}}, "OpenGL 3.3 core is not available"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameWindow, WithoutADisplayTheGameStillRunsHeadless) {
+  environment["DISPLAY"] = std::nullopt;
+  const GameRun run = Game({"--headless", "--content", content.string(), "--frames", "5"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+TEST_F(GameWindow, ARecordedSessionReplaysHeadlessFrameForFrame) {
+  // The session's input comes from a script here (no one at the keyboard under Xvfb); the
+  // recording holds what the game saw, frame by frame.
+  WriteFile(root / "play.json", R"({"events": [
+    {"t": 0.05, "axis": {"Horizontal": 1}}, {"frame": 10, "press": "Jump"},
+    {"frame": 12, "hold": "Fire1", "for": 0.1}, {"frame": 20, "key": "C"}, {"frame": 25, "axis": {"Horizontal": 0}}]})");
+  const fs::path recording = root / "recorded" / "session.json";
+  const std::string dump = "/Main Camera:Camera.fieldOfView";
+  const GameRun window = Game({"--content", content.string(), "--input", (root / "play.json").string(), "--record",
+                               recording.string(), "--frames", "30", "--dump", dump});
+  ASSERT_EQ(window.exitCode, 0) << window.err;
+
+  LoadErrors errors;
+  const std::optional<InputScript> script = InputScript::LoadFile(recording.string(), errors);
+  ASSERT_TRUE(script) << ReadFile(recording);
+  std::vector<std::string> events;
+  for (const InputEvent& e : script->events) {
+    std::string what = std::to_string(*e.frame) + " ";
+    switch (e.kind) {
+      case InputEvent::Kind::Axis: what += "axis " + e.axes.at(0).first + "=" + std::to_string(e.axes.at(0).second); break;
+      case InputEvent::Kind::Press: what += "press " + e.name; break;
+      case InputEvent::Kind::Hold: what += "hold " + e.name + " " + std::to_string(std::lround(e.holdFor * 600)); break;
+      case InputEvent::Kind::Key: what += "key " + e.name; break;
+      case InputEvent::Kind::Click: what += "click " + e.name; break;
+    }
+    events.push_back(what);
+  }
+  // 0.05 s is frame 3 at 60 frames a second; Fire1 is held six frames, recorded as 5.5 of them.
+  EXPECT_EQ(events, (std::vector<std::string>{"3 axis Horizontal=1.000000", "10 press Jump", "12 hold Fire1 55",
+                                              "20 key C", "25 axis Horizontal=0.000000"}));
+
+  const GameRun headless = Game({"--headless", "--content", content.string(), "--input", recording.string(), "--frames",
+                                 "30", "--dump", dump});
+  ASSERT_EQ(headless.exitCode, 0) << headless.err;
+  const auto lastLine = [](const std::string& out) {
+    const std::size_t start = out.rfind('{');
+    return start == std::string::npos ? std::string() : out.substr(start);
+  };
+  EXPECT_FALSE(lastLine(window.out).empty()) << window.out;
+  EXPECT_EQ(lastLine(headless.out), lastLine(window.out)) << "the same frame, time and state";
+}
+
+TEST_F(GameWindow, ScreenshotsAndRecordingsNeedTheWindow) {
+  const GameRun run = Game({"--headless", "--content", content.string(), "--screenshot", (root / "x.png").string()});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("need the window"), std::string::npos) << run.err;
+}
+
+}  // namespace
