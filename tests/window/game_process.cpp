@@ -25,6 +25,9 @@ GameRun RunProgram(const std::vector<std::string>& argv,
   }
   for (const auto& [name, value] : environment)
     if (value) env.push_back(name + "=" + *value);
+  // LeakSanitizer cannot follow the software GL driver's threads at exit (it stops with a fatal
+  // error of its own), so a sanitizer build of the windowed game runs without leak checks.
+  if (!environment.contains("ASAN_OPTIONS")) env.push_back("ASAN_OPTIONS=detect_leaks=0");
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
