@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/fx/camera.h"
 #include "platform/fx/line_renderer.h"
 #include "platform/fx/particle_system.h"
@@ -151,7 +152,14 @@ void Renderer::DrawFrame(PixelSize size, const UiOverlay& overlay) {
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  if (!frame_.Resize(std::max(size.width, 1), std::max(size.height, 1))) return;
+  if (!frame_.Resize(std::max(size.width, 1), std::max(size.height, 1))) {
+    if (!frameTargetFailed_)
+      Debug::LogError("renderer: no " + std::to_string(size.width) + "x" + std::to_string(size.height) +
+                      " frame can be made; nothing is drawn");
+    frameTargetFailed_ = true;
+    return;
+  }
+  frameTargetFailed_ = false;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);

@@ -116,5 +116,6 @@ class Renderer {
   EffectMesh effectMesh_;  // rebuilt for each particle system and line
   std::unordered_map<const RenderTexture*, TextureTarget> textureTargets_;
   bool sunShadowReady_ = false;
+  bool frameTargetFailed_ = false;  // reported once until a frame can be made again
   FrameStats stats_;
 };
