@@ -3,14 +3,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <vector>
-
-extern char** environ;
 
 XvfbDisplay& XvfbDisplay::Shared() {
   static XvfbDisplay display;
@@ -29,18 +27,24 @@ XvfbDisplay::XvfbDisplay() {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclose(&actions, ready[0]);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(ready[1]);
-  if (spawned != 0) {
+  // A child of our own (not posix_spawn) so it can be told to end with this process, even when a
+  // crashing test never reaches the destructor. Only exec-safe calls between fork and exec.
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(1);
     close(ready[0]);
-    error_ = "Xvfb cannot be started (is the xvfb package installed? scripts/bootstrap installs it)";
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, STDOUT_FILENO);
+    dup2(quiet, STDERR_FILENO);
+    execvp("Xvfb", argv.data());
+    _exit(127);
+  }
+  close(ready[1]);
+  if (pid < 0) {
+    close(ready[0]);
+    error_ = "Xvfb cannot be started (fork failed)";
     return;
   }
   pid_ = pid;
@@ -54,7 +58,12 @@ XvfbDisplay::XvfbDisplay() {
   }
   close(ready[0]);
   if (number.empty()) {
-    error_ = "Xvfb started but named no display within 20 seconds";
+    int status = 0;
+    const bool ended = waitpid(pid_, &status, WNOHANG) == pid_;
+    if (ended) pid_ = -1;
+    error_ = ended && WIFEXITED(status) && WEXITSTATUS(status) == 127
+                 ? "Xvfb cannot be started: it is not installed (scripts/bootstrap installs the xvfb package)"
+                 : "Xvfb did not name a display within 20 seconds";
     return;
   }
   display_ = ":" + number;
