@@ -5,6 +5,7 @@
 
 #include "app/game_systems.h"
 #include "app/paths.h"
+#include "app/run_inputs.h"
 #include "core/game_manager.h"
 #include "platform/app/application.h"
 #include "platform/app/engine.h"
@@ -18,45 +19,13 @@ namespace {
 // A run without --frames or --seconds stops after this much game: enough to see a menu settle.
 constexpr double kDefaultSeconds = 10.0;
 
-void PrintErrors(const LoadErrors& errors) {
-  for (const LoadError& e : errors.all()) std::cerr << e.ToString() << '\n';
-}
-
-std::optional<int> SceneIndex(const SceneLoader& loader, const std::string& scene) {
-  if (scene.empty()) return 0;
-  int index = loader.buildList().IndexOf(scene);
-  if (index >= 0) return index;
-  if (!scene.empty() && scene.find_first_not_of("0123456789") == std::string::npos) {
-    index = std::stoi(scene);
-    if (index < static_cast<int>(loader.buildList().size())) return index;
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 int RunGame(const CommandLine& options, const std::filesystem::path& executable) {
-  // Dump specs are checked before anything runs, so a typo costs no waiting.
-  std::vector<FieldSpec> specs;
-  for (const std::string& text : options.dump) {
-    std::string error;
-    auto spec = FieldSpec::Parse(text, error);
-    if (!spec) {
-      std::cerr << "transformer: --dump " << text << ": " << error << '\n';
-      return 2;
-    }
-    specs.push_back(std::move(*spec));
-  }
-
-  std::optional<InputScript> script;
-  if (!options.inputScript.empty()) {
-    LoadErrors errors;
-    script = InputScript::LoadFile(options.inputScript, errors);
-    if (!script) {
-      PrintErrors(errors);
-      return 1;
-    }
-  }
+  RunInputs inputs;
+  if (std::optional<int> status = ReadRunInputs(options, inputs)) return *status;
+  std::vector<FieldSpec>& specs = inputs.specs;
+  std::optional<InputScript>& script = inputs.script;
 
   EngineConfig config;
   config.contentDir = FindContentDir(options.contentDir, executable);

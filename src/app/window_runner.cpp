@@ -7,6 +7,7 @@
 
 #include "app/game_systems.h"
 #include "app/paths.h"
+#include "app/run_inputs.h"
 #include "app/settings_file.h"
 #include "core/game_manager.h"
 #include "platform/app/application.h"
@@ -28,22 +29,8 @@ constexpr long kScreenshotFrames = 30;
 // The longest frame the game clock takes in one step (a stall or a dragged window).
 constexpr float kLongestFrame = 0.25f;
 
-void PrintErrors(const LoadErrors& errors) {
-  for (const LoadError& e : errors.all()) std::cerr << e.ToString() << '\n';
-}
-
 // As the headless runner reads it: a build-list name or index, empty for the first scene.
-std::optional<int> SceneIndex(const SceneLoader& loader, const std::string& scene) {
-  if (scene.empty()) return 0;
-  if (const int index = loader.buildList().IndexOf(scene); index >= 0) return index;
-  if (scene.find_first_not_of("0123456789") == std::string::npos && scene.size() < 9) {
-    const int index = std::stoi(scene);
-    if (index < static_cast<int>(loader.buildList().size())) return index;
-  }
-  return std::nullopt;
-}
-
-float FixedFrameTime() {
+ float FixedFrameTime() {
   const int fps = Application::targetFrameRate();
   return 1.0f / static_cast<float>(fps > 0 ? fps : 60);
 }
@@ -68,25 +55,10 @@ GameSettings SettingsAtExit(GameSettings settings, const Window& window, const R
 }  // namespace
 
 int RunWindowed(const CommandLine& options, const std::filesystem::path& executable) {
-  std::vector<FieldSpec> specs;
-  for (const std::string& text : options.dump) {
-    std::string error;
-    auto spec = FieldSpec::Parse(text, error);
-    if (!spec) {
-      std::cerr << "transformer: --dump " << text << ": " << error << '\n';
-      return 2;
-    }
-    specs.push_back(std::move(*spec));
-  }
-  std::optional<InputScript> script;
-  if (!options.inputScript.empty()) {
-    LoadErrors errors;
-    script = InputScript::LoadFile(options.inputScript, errors);
-    if (!script) {
-      PrintErrors(errors);
-      return 1;
-    }
-  }
+  RunInputs inputs;
+  if (std::optional<int> status = ReadRunInputs(options, inputs)) return *status;
+  std::vector<FieldSpec>& specs = inputs.specs;
+  std::optional<InputScript>& script = inputs.script;
 
   // 1. The player's settings, then the window (the command line wins for this run).
   const std::filesystem::path settingsFile = SettingsFile();

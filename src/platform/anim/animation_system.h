@@ -7,7 +7,7 @@
 
 class AnimationSystem final : public EngineSystem {
  public:
-  /// After the navigation system (10), so agents have moved their objects before animators read them.
+  /// After navigation (priority 10), so agents have moved their objects before animators read them.
   int priority() const override { return 20; }
   void AfterUpdate(float dt) override;
 };

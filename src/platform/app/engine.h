@@ -94,7 +94,7 @@ class Engine {
   /// Queues a UI click on the object at that scene path, delivered at step 1 of the next frame.
   void Click(std::string path);
 
-  /// Adds a system (not owned); it must outlive the engine or be removed first.
+  /// Adds a service to the loop (not owned); it must outlive the engine or be removed first.
   void AddSystem(EngineSystem& system);
   void RemoveSystem(EngineSystem& system);
   void NotifySceneLoaded(Scene& scene);

@@ -26,7 +26,7 @@ class NavigationSystem final : public EngineSystem {
   /// The newest live system, or nullptr.
   static NavigationSystem* Current();
 
-  /// Before the animation system (20): agents move their objects, then animators read them.
+  /// Before animation (priority 20): agents move their objects, then animators read them.
   int priority() const override { return 10; }
   void OnSceneLoaded(Scene& scene) override;
   void OnSceneUnloading(Scene& scene) override;

@@ -1,0 +1,23 @@
+#pragma once
+// What a run reads from the command line before the engine starts, shared by the headless and
+// the window runner: the --dump fields (checked, so a typo costs no waiting) and the --input script.
+
+#include <optional>
+#include <vector>
+
+#include "app/command_line.h"
+#include "platform/content/inspector.h"
+#include "platform/input/input_script.h"
+
+struct RunInputs {
+  std::vector<FieldSpec> specs;
+  std::optional<InputScript> script;
+};
+
+/// Reads the dump specs and the input script; on a bad one prints why and returns the exit status.
+std::optional<int> ReadRunInputs(const CommandLine& options, RunInputs& inputs);
+void PrintErrors(const LoadErrors& errors);
+
+class SceneLoader;
+/// The build index of --scene (a name or an index; empty: the first scene), or nullopt.
+std::optional<int> SceneIndex(const SceneLoader& loader, const std::string& scene);
