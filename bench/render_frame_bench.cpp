@@ -255,7 +255,7 @@ void BM_HudSceneFrame(benchmark::State& state) {
   state.counters["scene_calls"] = stats.sceneDrawCalls;
   state.counters["shadow_calls"] = stats.shadowDrawCalls;
   state.counters["ui_calls"] = stats.uiDrawCalls;
-  state.counters["light_calls"] = stats.lightDrawCalls;
+  state.counters["triangles"] = stats.triangles;
   state.counters["renderer_own_cpu_ms"] = stats.prepareMs;
   state.counters["objects_drawn"] = stats.instances + stats.transparentItems;
   // RENDER_BENCH_SCREENSHOT=file.png keeps a picture of the measured frame.

@@ -53,12 +53,14 @@ GlProgram::~GlProgram() {
   if (id_) glDeleteProgram(id_);
 }
 
-GlProgram::GlProgram(GlProgram&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
+GlProgram::GlProgram(GlProgram&& other) noexcept
+    : id_(std::exchange(other.id_, 0)), uniforms_(std::exchange(other.uniforms_, {})) {}
 
 GlProgram& GlProgram::operator=(GlProgram&& other) noexcept {
   if (this != &other) {
     if (id_) glDeleteProgram(id_);
     id_ = std::exchange(other.id_, 0);
+    uniforms_ = std::exchange(other.uniforms_, {});
   }
   return *this;
 }
@@ -91,7 +93,11 @@ std::optional<GlProgram> GlProgram::Build(std::string_view name, std::string_vie
 
 void GlProgram::Use() const { glUseProgram(id_); }
 
-int GlProgram::Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+int GlProgram::Uniform(const char* name) const {
+  auto [it, added] = uniforms_.try_emplace(name, -1);
+  if (added) it->second = glGetUniformLocation(id_, name);
+  return it->second;
+}
 
 void GlProgram::Set(int location, int value) {
   if (location >= 0) glUniform1i(location, value);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/math/types.h"
 
@@ -25,7 +26,8 @@ class GlProgram {
                                         std::string_view defines = {});
 
   void Use() const;
-  /// -1 when the program has no such uniform (the driver drops unused ones).
+  /// -1 when the program has no such uniform (the driver drops unused ones). Asked of the driver
+  /// once per name: a threaded driver has to stop and catch up to answer.
   int Uniform(const char* name) const;
   std::uint32_t id() const { return id_; }
 
@@ -40,4 +42,5 @@ class GlProgram {
  private:
   explicit GlProgram(std::uint32_t id) : id_(id) {}
   std::uint32_t id_ = 0;
+  mutable std::unordered_map<std::string, int> uniforms_;
 };

@@ -22,13 +22,11 @@ const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(byt
 }  // namespace
 
 GpuMeshCache::~GpuMeshCache() {
-  for (auto& [key, entry] : entries_) {
-    Free(entry.gpu);
-    Free(entry.coarse);
-  }
+  for (auto& [key, entry] : entries_)
+    for (GpuMesh& gpu : entry.gpu) Free(gpu);
 }
 
-const GpuMesh& GpuMeshCache::Get(const std::shared_ptr<Mesh>& mesh, bool coarse) {
+const GpuMesh& GpuMeshCache::Get(const std::shared_ptr<Mesh>& mesh, MeshDetail detail) {
   auto [it, added] = entries_.try_emplace(mesh.get());
   Entry& entry = it->second;
   // The same address may now hold a different mesh than the one uploaded.
@@ -36,15 +34,18 @@ const GpuMesh& GpuMeshCache::Get(const std::shared_ptr<Mesh>& mesh, bool coarse)
   if (added || replaced || entry.version != mesh->version()) {
     entry.mesh = mesh;
     entry.version = mesh->version();
-    Upload(*mesh, entry.gpu);
-    entry.coarseReady = false;
+    entry.ready.fill(false);
   }
-  if (!coarse) return entry.gpu;
-  if (!entry.coarseReady) {
-    Upload(*SimplifiedMesh(*mesh), entry.coarse);
-    entry.coarseReady = true;
+  const auto level = static_cast<std::size_t>(detail);
+  if (!entry.ready[level]) {
+    switch (detail) {
+      case MeshDetail::Full: Upload(*mesh, entry.gpu[level]); break;
+      case MeshDetail::Reduced: Upload(*SimplifiedMesh(*mesh, kReducedCells), entry.gpu[level]); break;
+      case MeshDetail::Coarse: Upload(*SimplifiedMesh(*mesh, kCoarseCells), entry.gpu[level]); break;
+    }
+    entry.ready[level] = true;
   }
-  return entry.coarse;
+  return entry.gpu[level];
 }
 
 void GpuMeshCache::Upload(const Mesh& source, GpuMesh& gpu) {
@@ -115,8 +116,7 @@ void GpuMeshCache::PointInstances(const GpuMesh& gpu, std::size_t firstInstance,
 void GpuMeshCache::DropUnused() {
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (it->second.mesh.expired()) {
-      Free(it->second.gpu);
-      Free(it->second.coarse);
+      for (GpuMesh& gpu : it->second.gpu) Free(gpu);
       it = entries_.erase(it);
     } else {
       ++it;

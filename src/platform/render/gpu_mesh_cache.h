@@ -4,10 +4,13 @@
 // Vertex attributes: 0 position, 1 normal, 2 uv, 3 colour; 4..11 the per-instance placement and
 // colour (see InstanceData), read from the instance buffer given to the cache.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/render/mesh_lod.h"
 
 class Mesh;
 
@@ -30,8 +33,8 @@ class GpuMeshCache {
   GpuMeshCache(const GpuMeshCache&) = delete;
   GpuMeshCache& operator=(const GpuMeshCache&) = delete;
 
-  /// The mesh (or its coarse copy, see mesh_lod.h) on the GPU, uploaded first when new or changed.
-  const GpuMesh& Get(const std::shared_ptr<Mesh>& mesh, bool coarse = false);
+  /// The mesh (or a coarser copy, see mesh_lod.h) on the GPU, uploaded first when new or changed.
+  const GpuMesh& Get(const std::shared_ptr<Mesh>& mesh, MeshDetail detail = MeshDetail::Full);
   /// Points the per-instance attributes of `mesh` at instance `firstInstance` of `buffer`
   /// (the cache's instance buffer when 0).
   void PointInstances(const GpuMesh& mesh, std::size_t firstInstance, std::uint32_t buffer = 0) const;
@@ -43,9 +46,9 @@ class GpuMeshCache {
   struct Entry {
     std::weak_ptr<Mesh> mesh;
     std::uint32_t version = 0;
-    GpuMesh gpu;
-    GpuMesh coarse;  // made the first time it is asked for
-    bool coarseReady = false;
+    // By MeshDetail; the coarser copies are made the first time they are asked for.
+    std::array<GpuMesh, 3> gpu;
+    std::array<bool, 3> ready{};
   };
   void Upload(const Mesh& mesh, GpuMesh& gpu);
   static void Free(GpuMesh& gpu);

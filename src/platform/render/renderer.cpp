@@ -3,9 +3,10 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <optional>
+#include <bit>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <optional>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -63,20 +64,30 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::
   };
   for (int shadow = 0; shadow <= 1; ++shadow) {
     for (int lights = 0; lights <= kMaxLocalLights; ++lights) {
-      const std::string defines = "#define LIT 1\n#define ADD_LIGHT 0\n#define SUN_SHADOW " + std::to_string(shadow) +
+      const std::string defines = "#define LIT 1\n#define SUN_SHADOW " + std::to_string(shadow) +
                                   "\n#define LOCAL_LIGHTS " + std::to_string(lights) + "\n";
-      r->lit_[static_cast<std::size_t>(shadow * (kMaxLocalLights + 1) + lights)] =
-          build("lit surface", Shaders::kSurfaceVertex, Shaders::kSurfaceFragment, defines);
-      if (!r->lit_[static_cast<std::size_t>(shadow * (kMaxLocalLights + 1) + lights)]) return nullptr;
+      LitProgram& lit = r->lit_[static_cast<std::size_t>(shadow * (kMaxLocalLights + 1) + lights)];
+      lit.program = build("lit surface", Shaders::kSurfaceVertex, Shaders::kSurfaceFragment, defines);
+      if (!lit.program) return nullptr;
+      const GlProgram& p = *lit.program;
+      lit.viewProjection = p.Uniform("uViewProjection");
+      lit.ambient = p.Uniform("uAmbient");
+      lit.sunDirection = p.Uniform("uSunDirection");
+      lit.sunColor = p.Uniform("uSunColor");
+      lit.shadowMap = p.Uniform("uShadowMap");
+      lit.shadowMatrix = p.Uniform("uShadowMatrix");
+      for (int i = 0; i < lights; ++i) {
+        const std::string index = "[" + std::to_string(i) + "]";
+        const auto slot = static_cast<std::size_t>(i);
+        lit.lightPosition[slot] = p.Uniform(("uLightPosition" + index).c_str());
+        lit.lightDirection[slot] = p.Uniform(("uLightDirection" + index).c_str());
+        lit.lightColor[slot] = p.Uniform(("uLightColor" + index).c_str());
+      }
     }
   }
   r->unlit_ = build("unlit surface", Shaders::kSurfaceVertex, Shaders::kSurfaceFragment,
-                    "#define LIT 0\n#define ADD_LIGHT 0\n#define SUN_SHADOW 0\n#define LOCAL_LIGHTS 0\n");
+                    "#define LIT 0\n#define SUN_SHADOW 0\n#define LOCAL_LIGHTS 0\n");
   if (!r->unlit_) return nullptr;
-  r->addLight_ = build("added light", Shaders::kSurfaceVertex, Shaders::kSurfaceFragment,
-                       "#define LIT 1\n#define ADD_LIGHT 1\n#define SUN_SHADOW 0\n#define LOCAL_LIGHTS 1\n");
-  if (!r->addLight_) return nullptr;
-  glGenBuffers(1, &r->lightInstanceBuffer_);
   r->depth_ = build("shadow depth", Shaders::kDepthVertex, Shaders::kDepthFragment);
   if (!r->depth_) return nullptr;
   r->effect_ = build("effect", Shaders::kEffectVertex, Shaders::kEffectFragment);
@@ -119,7 +130,6 @@ Renderer::~Renderer() {
   ui_.reset();
   meshes_.reset();
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
-  if (lightInstanceBuffer_) glDeleteBuffers(1, &lightInstanceBuffer_);
   if (effectArray_) glDeleteVertexArrays(1, &effectArray_);
   if (effectVertices_) glDeleteBuffers(1, &effectVertices_);
   if (effectIndices_) glDeleteBuffers(1, &effectIndices_);
@@ -191,7 +201,7 @@ void Renderer::DrawFrame(PixelSize size, const UiOverlay& overlay) {
   ui_->Draw(overlay, {frame_.width(), frame_.height()});
   stats_.uiDrawCalls = ui_->drawCalls();
   stats_.prepareMs += ui_->prepareMs();
-  stats_.drawCalls = stats_.shadowDrawCalls + stats_.sceneDrawCalls + stats_.lightDrawCalls + stats_.uiDrawCalls;
+  stats_.drawCalls = stats_.shadowDrawCalls + stats_.sceneDrawCalls + stats_.uiDrawCalls;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -211,11 +221,13 @@ void Renderer::DrawCamera(const Camera& camera, const FrameTarget& target, bool 
   const float aspect = static_cast<float>(target.width()) / static_cast<float>(std::max(target.height(), 1));
   const Matrix4x4 viewProjection = Projection(camera, aspect) * camera.worldToCameraMatrix();
   std::optional<CpuSpan> preparing(std::in_place, stats_.prepareMs);
-  const SceneLights lights = GatherLights(position, camera.clearColor);
+  cameraLights_ = GatherLights(position, camera.clearColor);
+  cameraViewProjection_ = viewProjection;
+  ++cameraNumber_;
   preparing.reset();
 
   sunShadowReady_ = false;
-  if (lights.sun && shadowMap_) DrawShadowCasters(camera, lights.sun->direction);
+  if (cameraLights_.sun && shadowMap_) DrawShadowCasters(camera, cameraLights_.sun->direction);
 
   target.Bind();
   glDepthMask(GL_TRUE);
@@ -231,43 +243,60 @@ void Renderer::DrawCamera(const Camera& camera, const FrameTarget& target, bool 
   const float halfFov = Math::Clamp(camera.fieldOfView, 1.0f, 179.0f) * 0.5f * Math::Deg2Rad;
   const float pixelsPerUnit = static_cast<float>(target.height()) / (2.0f * std::tan(halfFov));
   preparing.emplace(stats_.prepareMs);
-  const SceneDrawList list = CollectSceneDrawList(position, {.cull = &view, .pixelsPerUnit = pixelsPerUnit});
+  SceneDrawList list = CollectSceneDrawList(position, {.cull = &view, .pixelsPerUnit = pixelsPerUnit});
+  const std::vector<LitRun> runs = SplitByLights(list, cameraLights_.local);
   preparing.reset();
 
-  // This camera's lit programs: with the sun's shadow or not; opaque surfaces take their local
-  // lights in passes of their own, see-through ones all in one go.
-  const int count = static_cast<int>(lights.local.size());
-  const std::size_t shadowRow = (sunShadowReady_ ? 1 : 0) * (kMaxLocalLights + 1);
-  frameLit_ = lit_[shadowRow].get();
-  frameLitAll_ = lit_[shadowRow + static_cast<std::size_t>(count)].get();
   if (sunShadowReady_) shadowMap_->BindForLookup(kShadowUnit);
-  for (GlProgram* program : {frameLit_, frameLitAll_}) {
-    program->Use();
-    GlProgram::Set(program->Uniform("uViewProjection"), viewProjection);
-    GlProgram::Set(program->Uniform("uAmbient"), lights.ambient);
-    GlProgram::Set(program->Uniform("uSunDirection"), lights.sun ? lights.sun->direction : Vector3(0, -1, 0));
-    GlProgram::Set(program->Uniform("uSunColor"), lights.sun ? lights.sun->color : Vector3(0.0f));
-    if (sunShadowReady_) {
-      GlProgram::Set(program->Uniform("uShadowMap"), kShadowUnit);
-      GlProgram::Set(program->Uniform("uShadowMatrix"), shadowMap_->lookupMatrix());
-    }
-  }
-  for (int i = 0; i < count; ++i) {
-    const LocalLight& l = lights.local[static_cast<std::size_t>(i)];
-    const std::string index = "[" + std::to_string(i) + "]";
-    GlProgram::Set(frameLitAll_->Uniform(("uLightPosition" + index).c_str()), Vector4(l.position, l.range));
-    GlProgram::Set(frameLitAll_->Uniform(("uLightDirection" + index).c_str()),
-                   Vector4(l.direction, l.spot ? l.cosHalfAngle : -2.0f));
-    GlProgram::Set(frameLitAll_->Uniform(("uLightColor" + index).c_str()), l.color);
-  }
   unlit_->Use();
   GlProgram::Set(unlit_->Uniform("uViewProjection"), viewProjection);
 
   UploadInstances(list);
-  DrawOpaque(list);
-  DrawLightPasses(list, lights, viewProjection, target);
+  DrawOpaque(list, runs);
   DrawTransparent(list, camera, viewProjection);
   glBindVertexArray(0);
+}
+
+const GlProgram& Renderer::UseLit(LightSet lights) {
+  const auto count = static_cast<std::size_t>(std::popcount(lights));
+  LitProgram& lit = lit_[static_cast<std::size_t>(sunShadowReady_ ? kMaxLocalLights + 1 : 0) + count];
+  lit.program->Use();
+  if (lit.camera != cameraNumber_) {
+    lit.camera = cameraNumber_;
+    lit.holds = ~LightSet{0};  // nothing this camera's lights can be
+    const SceneLights& l = cameraLights_;
+    GlProgram::Set(lit.viewProjection, cameraViewProjection_);
+    GlProgram::Set(lit.ambient, l.ambient);
+    GlProgram::Set(lit.sunDirection, l.sun ? l.sun->direction : Vector3(0, -1, 0));
+    GlProgram::Set(lit.sunColor, l.sun ? l.sun->color : Vector3(0.0f));
+    if (sunShadowReady_) {
+      GlProgram::Set(lit.shadowMap, kShadowUnit);
+      GlProgram::Set(lit.shadowMatrix, shadowMap_->lookupMatrix());
+    }
+  }
+  if (lit.holds != lights) {
+    lit.holds = lights;
+    std::size_t slot = 0;
+    for (std::size_t i = 0; i < cameraLights_.local.size(); ++i) {
+      if (!(lights & (LightSet{1} << i))) continue;
+      const LocalLight& light = cameraLights_.local[i];
+      GlProgram::Set(lit.lightPosition[slot], Vector4(light.position, light.range));
+      GlProgram::Set(lit.lightDirection[slot], Vector4(light.direction, light.spot ? light.cosHalfAngle : -2.0f));
+      GlProgram::Set(lit.lightColor[slot], light.color);
+      ++slot;
+    }
+  }
+  return *lit.program;
+}
+
+void Renderer::DrawInstances(const DrawBatch& batch, std::size_t first, std::size_t count, int& calls) {
+  const GpuMesh& gpu = meshes_->Get(batch.mesh, batch.detail);
+  const GpuMesh::Part& part = gpu.parts[batch.subMesh];
+  meshes_->PointInstances(gpu, first);
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
+                          Offset(part.firstIndex * sizeof(std::uint32_t)), static_cast<GLsizei>(count));
+  ++calls;
+  stats_.triangles += static_cast<int>(part.indexCount / 3 * count);
 }
 
 void Renderer::DrawShadowCasters(const Camera& camera, const Vector3& sunDirection) {
@@ -292,14 +321,8 @@ void Renderer::DrawShadowCasters(const Camera& camera, const Vector3& sunDirecti
   SetCulling(true);
   glCullFace(GL_FRONT);
   UploadInstances(casters);
-  for (const DrawBatch& batch : casters.opaque) {
-    const GpuMesh& gpu = meshes_->Get(batch.mesh, batch.coarse);
-    const GpuMesh::Part& part = gpu.parts[batch.subMesh];
-    meshes_->PointInstances(gpu, batch.firstInstance);
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
-                            Offset(part.firstIndex * sizeof(std::uint32_t)), static_cast<GLsizei>(batch.instanceCount));
-    ++stats_.shadowDrawCalls;
-  }
+  for (const DrawBatch& batch : casters.opaque)
+    DrawInstances(batch, batch.firstInstance, batch.instanceCount, stats_.shadowDrawCalls);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glCullFace(GL_BACK);
   sunShadowReady_ = true;
@@ -311,111 +334,18 @@ void Renderer::UploadInstances(const SceneDrawList& list) const {
                list.instances.empty() ? nullptr : list.instances.data(), GL_STREAM_DRAW);
 }
 
-const GlProgram& Renderer::ProgramFor(ShaderKind shader, bool seeThrough) const {
-  if (shader != ShaderKind::OpaqueLit) return *unlit_;
-  return seeThrough ? *frameLitAll_ : *frameLit_;
-}
-
-void Renderer::DrawOpaque(const SceneDrawList& list) {
+void Renderer::DrawOpaque(const SceneDrawList& list, const std::vector<LitRun>& runs) {
   SetBlending(false);
   SetCulling(true);
   glDepthMask(GL_TRUE);
-  for (const DrawBatch& batch : list.opaque) {
-    const GpuMesh& gpu = meshes_->Get(batch.mesh, batch.coarse);
-    const GpuMesh::Part& part = gpu.parts[batch.subMesh];
-    ProgramFor(batch.shader, false).Use();
-    meshes_->PointInstances(gpu, batch.firstInstance);
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
-                            Offset(part.firstIndex * sizeof(std::uint32_t)), static_cast<GLsizei>(batch.instanceCount));
-    ++stats_.sceneDrawCalls;
-    ++stats_.opaqueBatches;
-    stats_.instances += static_cast<int>(batch.instanceCount);
+  for (const LitRun& run : runs) {
+    const DrawBatch& batch = list.opaque[run.batch];
+    if (batch.shader == ShaderKind::OpaqueLit) UseLit(run.lights);
+    else unlit_->Use();
+    DrawInstances(batch, run.firstInstance, run.instanceCount, stats_.sceneDrawCalls);
+    stats_.instances += static_cast<int>(run.instanceCount);
   }
-}
-
-namespace {
-
-bool Reaches(const LocalLight& light, const Bounds& box) {
-  const Vector3 nearest = glm::clamp(light.position, box.min(), box.max());
-  const Vector3 gap = nearest - light.position;
-  return glm::dot(gap, gap) < light.range * light.range;
-}
-
-// The target's pixels a light's reach can cover (a rectangle round its range's box), or an empty
-// rectangle when it is off screen. A box reaching behind the camera covers everything.
-std::array<int, 4> LightRect(const LocalLight& light, const Matrix4x4& viewProjection, int width, int height) {
-  Vector2 low(1e9f), high(-1e9f);
-  for (int corner = 0; corner < 8; ++corner) {
-    const Vector3 sign((corner & 1) ? 1 : -1, (corner & 2) ? 1 : -1, (corner & 4) ? 1 : -1);
-    const Vector4 clip = viewProjection * Vector4(light.position + sign * light.range, 1.0f);
-    if (clip.w <= 1e-4f) return {0, 0, width, height};
-    const Vector2 ndc = Vector2(clip) / clip.w;
-    low = glm::min(low, ndc);
-    high = glm::max(high, ndc);
-  }
-  const int x0 = std::clamp(static_cast<int>(std::floor((low.x * 0.5f + 0.5f) * static_cast<float>(width))), 0, width);
-  const int y0 = std::clamp(static_cast<int>(std::floor((low.y * 0.5f + 0.5f) * static_cast<float>(height))), 0, height);
-  const int x1 = std::clamp(static_cast<int>(std::ceil((high.x * 0.5f + 0.5f) * static_cast<float>(width))), 0, width);
-  const int y1 = std::clamp(static_cast<int>(std::ceil((high.y * 0.5f + 0.5f) * static_cast<float>(height))), 0, height);
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
-}  // namespace
-
-void Renderer::DrawLightPasses(const SceneDrawList& list, const SceneLights& lights, const Matrix4x4& viewProjection,
-                               const FrameTarget& target) {
-  if (lights.local.empty()) return;
-  addLight_->Use();
-  GlProgram::Set(addLight_->Uniform("uViewProjection"), viewProjection);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
-  glDepthMask(GL_FALSE);
-  glDepthFunc(GL_LEQUAL);
-  SetCulling(true);
-  glEnable(GL_SCISSOR_TEST);
-  struct Span {
-    const DrawBatch* batch;
-    std::size_t first;
-    std::size_t count;
-  };
-  std::vector<Span> spans;
-  for (const LocalLight& light : lights.local) {
-    // Only the lit surfaces within the light's range, only inside its rectangle on screen.
-    const std::array<int, 4> rect = LightRect(light, viewProjection, target.width(), target.height());
-    if (rect[2] <= 0 || rect[3] <= 0) continue;
-    {
-      CpuSpan preparing(stats_.prepareMs);
-      lightInstances_.clear();
-      spans.clear();
-      for (const DrawBatch& batch : list.opaque) {
-        if (batch.shader != ShaderKind::OpaqueLit) continue;
-        const std::size_t first = lightInstances_.size();
-        for (std::size_t i = batch.firstInstance; i < batch.firstInstance + batch.instanceCount; ++i)
-          if (Reaches(light, list.bounds[i])) lightInstances_.push_back(list.instances[i]);
-        if (lightInstances_.size() > first) spans.push_back({&batch, first, lightInstances_.size() - first});
-      }
-    }
-    if (spans.empty()) continue;
-    glScissor(rect[0], rect[1], rect[2], rect[3]);
-    GlProgram::Set(addLight_->Uniform("uLightPosition[0]"), Vector4(light.position, light.range));
-    GlProgram::Set(addLight_->Uniform("uLightDirection[0]"), Vector4(light.direction, light.spot ? light.cosHalfAngle : -2.0f));
-    GlProgram::Set(addLight_->Uniform("uLightColor[0]"), light.color);
-    glBindBuffer(GL_ARRAY_BUFFER, lightInstanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lightInstances_.size() * sizeof(InstanceData)),
-                 lightInstances_.data(), GL_STREAM_DRAW);
-    for (const Span& span : spans) {
-      const GpuMesh& gpu = meshes_->Get(span.batch->mesh, span.batch->coarse);
-      const GpuMesh::Part& part = gpu.parts[span.batch->subMesh];
-      meshes_->PointInstances(gpu, span.first, lightInstanceBuffer_);
-      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
-                              Offset(part.firstIndex * sizeof(std::uint32_t)), static_cast<GLsizei>(span.count));
-      ++stats_.lightDrawCalls;
-    }
-  }
-  glDisable(GL_SCISSOR_TEST);
-  glDepthFunc(GL_LESS);
-  glDepthMask(GL_TRUE);
-  SetBlending(false);
+  stats_.opaqueBatches += static_cast<int>(list.opaque.size());
 }
 
 void Renderer::DrawTransparent(const SceneDrawList& list, const Camera& camera, const Matrix4x4& viewProjection) {
@@ -430,13 +360,9 @@ void Renderer::DrawTransparent(const SceneDrawList& list, const Camera& camera, 
       const DrawBatch& batch = item.mesh;
       const bool beam = batch.shader == ShaderKind::TransparentVertexColor;
       SetCulling(!beam);  // light beams show from both sides
-      ProgramFor(batch.shader, true).Use();
-      const GpuMesh& gpu = meshes_->Get(batch.mesh, batch.coarse);
-      const GpuMesh::Part& part = gpu.parts[batch.subMesh];
-      meshes_->PointInstances(gpu, batch.firstInstance);
-      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
-                              Offset(part.firstIndex * sizeof(std::uint32_t)), 1);
-      ++stats_.sceneDrawCalls;
+      if (batch.shader == ShaderKind::OpaqueLit) UseLit(LightsReaching(list.bounds[batch.firstInstance], cameraLights_.local));
+      else unlit_->Use();
+      DrawInstances(batch, batch.firstInstance, 1, stats_.sceneDrawCalls);
       continue;
     }
     {

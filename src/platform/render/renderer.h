@@ -1,7 +1,8 @@
 #pragma once
 // The forward renderer: draws every enabled camera of the running scene (render-texture cameras
 // first, then the screen's in ascending depth), each in passes: the sun's shadow map, opaque
-// surfaces in instanced batches, then glass, beams, lines and particles back to front; and the
+// surfaces in instanced batches (split by the local lights that reach them, see light_sets.h),
+// then glass, beams, lines and particles back to front; and the
 // UI overlay on top. The frame is drawn off screen, then copied to the window by Present.
 //
 //   auto renderer = Renderer::Create({}, error);     // with the window's context current
@@ -18,6 +19,7 @@
 
 #include "platform/render/effect_geometry.h"
 #include "platform/render/frame_target.h"
+#include "platform/render/light_sets.h"
 #include "platform/render/scene_draw_list.h"
 #include "platform/render/scene_lights.h"
 #include "platform/math/types.h"
@@ -46,9 +48,9 @@ struct FrameStats {
   int shadowDrawCalls = 0;
   int sceneDrawCalls = 0;   // opaque batches, transparent items
   int uiDrawCalls = 0;
-  int lightDrawCalls = 0;   // local lights added over the surfaces they reach
   int opaqueBatches = 0;
   int instances = 0;        // opaque objects drawn
+  int triangles = 0;        // submitted, shadows included
   int transparentItems = 0;
   int cameras = 0;
   /// Thread CPU milliseconds in the renderer's own work (gathering, sorting, building effect and
@@ -87,22 +89,31 @@ class Renderer {
   void DrawCamera(const Camera& camera, const FrameTarget& target, bool clearColor);
   void DrawShadowCasters(const Camera& camera, const Vector3& sunDirection);
   void UploadInstances(const SceneDrawList& list) const;
-  void DrawOpaque(const SceneDrawList& list);
-  void DrawLightPasses(const SceneDrawList& list, const SceneLights& lights, const Matrix4x4& viewProjection,
-                       const FrameTarget& target);
+  void DrawOpaque(const SceneDrawList& list, const std::vector<LitRun>& runs);
   void DrawTransparent(const SceneDrawList& list, const Camera& camera, const Matrix4x4& viewProjection);
   void DrawEffect(bool round);
-  const GlProgram& ProgramFor(ShaderKind shader, bool seeThrough) const;
+  /// The lit program for surfaces reached by `lights` (of this camera's local lights), in use and
+  /// holding those lights.
+  const GlProgram& UseLit(LightSet lights);
+  void DrawInstances(const DrawBatch& batch, std::size_t first, std::size_t count, int& calls);
 
   RendererOptions options_;
-  /// Lit surfaces by [with the sun's shadow][local lights]: see shaders.h.
-  std::array<std::unique_ptr<GlProgram>, 2 * (kMaxLocalLights + 1)> lit_;
+  // A lit program with its uniforms' places, the camera it was last set up for and the local
+  // lights it holds now.
+  struct LitProgram {
+    std::unique_ptr<GlProgram> program;
+    int viewProjection = -1, ambient = -1, sunDirection = -1, sunColor = -1, shadowMap = -1, shadowMatrix = -1;
+    std::array<int, kMaxLocalLights> lightPosition{}, lightDirection{}, lightColor{};
+    std::uint64_t camera = 0;
+    LightSet holds = 0;
+  };
+  /// Lit surfaces by [with the sun's shadow][number of local lights]: see shaders.h.
+  std::array<LitProgram, 2 * (kMaxLocalLights + 1)> lit_;
   std::unique_ptr<GlProgram> unlit_;
-  std::unique_ptr<GlProgram> addLight_;  // one local light's share, added in its own pass
-  GlProgram* frameLit_ = nullptr;     // opaque lit surfaces of the camera being drawn (no local lights)
-  GlProgram* frameLitAll_ = nullptr;  // see-through lit surfaces, with every local light
-  std::uint32_t lightInstanceBuffer_ = 0;
-  std::vector<InstanceData> lightInstances_;
+  // The camera being drawn: its number (counting every camera drawn), lights and view.
+  std::uint64_t cameraNumber_ = 0;
+  SceneLights cameraLights_;
+  Matrix4x4 cameraViewProjection_{1.0f};
   std::unique_ptr<GlProgram> depth_;
   std::unique_ptr<GlProgram> effect_;
   std::uint32_t instanceBuffer_ = 0;

@@ -19,14 +19,14 @@ struct BatchKey {
   const Mesh* mesh;
   std::size_t subMesh;
   ShaderKind shader;
-  bool coarse;
+  MeshDetail detail;
   friend bool operator==(const BatchKey&, const BatchKey&) = default;
 };
 
 struct BatchKeyHash {
   std::size_t operator()(const BatchKey& k) const {
     std::size_t h = std::hash<const void*>{}(k.mesh);
-    h = h * 31 + k.subMesh * 2 + (k.coarse ? 1 : 0);
+    h = h * 31 + k.subMesh * 2 + static_cast<std::size_t>(k.detail);
     return h * 31 + static_cast<std::size_t>(k.shader);
   }
 };
@@ -55,12 +55,13 @@ std::size_t TrianglesAbout(const Mesh& mesh) {
   return count;
 }
 
-bool DrawnCoarse(const Mesh& mesh, const Bounds& box, const Vector3& cameraPosition, const CollectOptions& options) {
-  if (TrianglesAbout(mesh) < kLodMinimumTriangles) return false;
-  if (options.shadowCastersOnly) return true;
-  if (options.pixelsPerUnit <= 0) return false;
+MeshDetail DetailFor(const Mesh& mesh, const Bounds& box, const Vector3& cameraPosition, const CollectOptions& options) {
+  if (TrianglesAbout(mesh) < kLodMinimumTriangles) return MeshDetail::Full;
+  if (options.shadowCastersOnly) return MeshDetail::Coarse;
+  if (options.pixelsPerUnit <= 0) return MeshDetail::Full;
   const float distance = std::max(DistanceTo(cameraPosition, box.center), 1e-3f);
-  return 2.0f * glm::length(box.extents) / distance * options.pixelsPerUnit < kCoarseBelowPixels;
+  const float pixels = 2.0f * glm::length(box.extents) / distance * options.pixelsPerUnit;
+  return pixels < kCoarseBelowPixels ? MeshDetail::Coarse : pixels < kReducedBelowPixels ? MeshDetail::Reduced : MeshDetail::Full;
 }
 
 }  // namespace
@@ -86,7 +87,7 @@ SceneDrawList CollectSceneDrawList(const Vector3& cameraPosition, const CollectO
 
     const std::shared_ptr<Mesh>& mesh = filter->mesh();
     const InstanceData placement = Placement(*renderer->transform());
-    const bool coarse = DrawnCoarse(*mesh, box, cameraPosition, options);
+    const MeshDetail detail = DetailFor(*mesh, box, cameraPosition, options);
     for (std::size_t part = 0; part < mesh->subMeshCount(); ++part) {
       if (mesh->GetIndices(part).empty()) continue;
       std::shared_ptr<Material> material = renderer->MaterialFor(part);
@@ -98,16 +99,16 @@ SceneDrawList CollectSceneDrawList(const Vector3& cameraPosition, const CollectO
         TransparentItem item;
         item.kind = TransparentItem::Kind::Mesh;
         item.distance = DistanceTo(cameraPosition, box.center);
-        item.mesh = {mesh, part, material->shader(), false, list.instances.size(), 1};
+        item.mesh = {mesh, part, material->shader(), MeshDetail::Full, list.instances.size(), 1};
         list.instances.push_back(Tinted(placement, material->color()));
         list.bounds.push_back(box);
         list.transparent.push_back(std::move(item));
         continue;
       }
-      const BatchKey key{mesh.get(), part, material->shader(), coarse};
+      const BatchKey key{mesh.get(), part, material->shader(), detail};
       auto [it, added] = groupOf.try_emplace(key, list.opaque.size());
       if (added) {
-        list.opaque.push_back({mesh, part, material->shader(), coarse, 0, 0});
+        list.opaque.push_back({mesh, part, material->shader(), detail, 0, 0});
         groupInstances.emplace_back();
         groupBounds.emplace_back();
       }

@@ -13,6 +13,7 @@
 #include "platform/fx/material.h"
 #include "platform/fx/mesh.h"
 #include "platform/math/types.h"
+#include "platform/render/mesh_lod.h"
 
 class Frustum;
 class LineRenderer;
@@ -30,8 +31,8 @@ struct DrawBatch {
   std::shared_ptr<Mesh> mesh;
   std::size_t subMesh = 0;
   ShaderKind shader = ShaderKind::OpaqueLit;
-  /// Drawn with the mesh's coarse copy (see mesh_lod.h).
-  bool coarse = false;
+  /// Which copy of the mesh is drawn (see mesh_lod.h).
+  MeshDetail detail = MeshDetail::Full;
   /// Range in SceneDrawList::instances.
   std::size_t firstInstance = 0;
   std::size_t instanceCount = 0;
@@ -63,13 +64,15 @@ struct CollectOptions {
   /// cast with their coarse copy.
   bool shadowCastersOnly = false;
   /// Pixels an object one unit across covers one unit away (frame height / (2 tan(fov / 2)));
-  /// detailed meshes that would cover fewer than kCoarseBelowPixels use their coarse copy.
+  /// detailed meshes that would cover fewer than kReducedBelowPixels use a coarser copy.
   /// 0: always full detail.
   float pixelsPerUnit = 0;
 };
 
-/// Objects smaller than this on screen (the height of their box) are drawn coarse.
+/// Detailed meshes of objects smaller than these on screen (the height of their box) are drawn
+/// with their coarse or reduced copy.
 inline constexpr float kCoarseBelowPixels = 64.0f;
+inline constexpr float kReducedBelowPixels = 192.0f;
 
 /// True for what the transparent pass draws: the vertex-colour beam kind, or any colour with alpha below 1.
 bool IsTransparent(const Material& material);

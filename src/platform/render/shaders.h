@@ -5,11 +5,10 @@
 namespace Shaders {
 
 // Surfaces: lit by the sun (with its shadow when SUN_SHADOW is 1), LOCAL_LIGHTS spot and point
-// lights (0..8) and the ambient, or shown as their colour when LIT is 0. Colour = material
-// colour (per instance) x vertex colour. With ADD_LIGHT 1 the program gives one local light's share alone, for
-// a pass added over the lit surfaces it reaches. Each combination is its own program: the
-// software rasteriser runs every branch and every loop turn of a shader, so what a frame does
-// not need is compiled out.
+// lights (0..8: the ones reaching the surfaces drawn, see light_sets.h) and the ambient, or shown
+// as their colour when LIT is 0. Colour = material colour (per instance) x vertex colour. Each
+// combination is its own program: the software rasteriser runs every branch and every loop turn
+// of a shader, so what a draw does not need is compiled out.
 inline constexpr const char* kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -28,7 +27,6 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vShadow;
-invariant gl_Position;  // the light passes meet the base pass's depths exactly
 void main() {
   vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
   vWorld = world.xyz;
@@ -88,15 +86,11 @@ void main() {
 #if LIT
   vec3 n = normalize(vNormal + vec3(0.0, 1e-7, 0.0));
   n = gl_FrontFacing ? n : -n;
-#if ADD_LIGHT
-  fragColor = vec4(base.rgb * LocalLight(0, n), 0.0);
-#else
   vec3 light = uAmbient + uSunColor * (max(dot(n, -uSunDirection), 0.0) * SunVisibility());
 #if LOCAL_LIGHTS > 0
   for (int i = 0; i < LOCAL_LIGHTS; ++i) light += LocalLight(i, n);
 #endif
   fragColor = vec4(base.rgb * light, base.a);
-#endif
 #else
   fragColor = base;
 #endif

@@ -33,6 +33,10 @@ bool StartSdl(std::string& error) {
     error = std::string(kNoDisplay) + " (neither DISPLAY nor WAYLAND_DISPLAY is set)" + kHeadlessHint;
     return false;
   }
+  // Mesa's drivers then run the GL commands on a thread of their own and the game's thread only
+  // queues them; with the software renderer that thread would otherwise do all vertex work. Set
+  // before the driver loads; a value the player set stays, and other drivers ignore it.
+  SDL_setenv("mesa_glthread", "true", 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string(kNoDisplay) + " (" + SdlError() + ")" + kHeadlessHint;
     return false;

@@ -211,32 +211,43 @@ TEST_F(RenderTest, ObjectsSharingAMeshAreOneDrawCallWhateverTheirColours) {
   EXPECT_RGB_NEAR(PixelOf(frame, *camera, {-7, -9, -0.5f}), 153, 153, 153, 3);
 }
 
-TEST_F(RenderTest, DetailedMeshesFarAwayAreDrawnWithTheirCoarseCopy) {
-  // A sphere two units away fills most of the 180-pixel-high frame.
-  MakeCamera({0, 0, -2}, {0, 0, 0});
-  MakeShape(PrimitiveType::Sphere, {0, 0, 0}, ShaderKind::OpaqueLit, Color::white(), "Near");
-  MakeShape(PrimitiveType::Sphere, {0.5f, 0, 0.5f}, ShaderKind::OpaqueLit, Color::white(), "AlsoNear");
+TEST_F(RenderTest, DetailedMeshesFartherAwayAreDrawnWithCoarserCopies) {
+  // In the 180-pixel-high frame a unit sphere's box is about 270 / distance pixels high.
+  MakeCamera({0, 0, -1}, {0, 0, 0});
+  MakeShape(PrimitiveType::Sphere, {0, 0, 0.2f}, ShaderKind::OpaqueLit, Color::white(), "Near");
+  MakeShape(PrimitiveType::Sphere, {0.3f, 0, 0.3f}, ShaderKind::OpaqueLit, Color::white(), "AlsoNear");
   Draw();
   EXPECT_EQ(renderer->stats().opaqueBatches, 1);
+  const int nearTriangles = renderer->stats().triangles;
+  MakeShape(PrimitiveType::Sphere, {0, 0, 2}, ShaderKind::OpaqueLit, Color::white(), "Middle");
   MakeShape(PrimitiveType::Sphere, {0, 0, 200}, ShaderKind::OpaqueLit, Color::white(), "Far");
   Draw();
-  EXPECT_EQ(renderer->stats().opaqueBatches, 2) << "the far sphere is a batch of the coarse copy";
-  EXPECT_EQ(renderer->stats().instances, 3);
+  EXPECT_EQ(renderer->stats().opaqueBatches, 3) << "the middle sphere is a batch of the reduced copy, the far one of the coarse";
+  EXPECT_EQ(renderer->stats().instances, 4);
+  const int added = renderer->stats().triangles - nearTriangles;
+  EXPECT_LT(added, nearTriangles / 2) << "two spheres far off cost less than half of one near";
+  EXPECT_GT(added, 0);
 }
 
-TEST_F(RenderTest, ALocalLightRedrawsOnlyWhatItReaches) {
-  MakeCamera({0, 0, -10}, {0, 0, 0});
+TEST_F(RenderTest, ALocalLightLightsOnlyWhatItReaches) {
+  Camera* camera = MakeCamera({0, 0, -10}, {0, 0, 0});
   MakeShape(PrimitiveType::Cube, {-3, 0, 0}, ShaderKind::OpaqueLit, Color::white(), "Lamplit");
-  MakeShape(PrimitiveType::Sphere, {3, 0, 0}, ShaderKind::OpaqueLit, Color::white(), "Dark");
+  MakeShape(PrimitiveType::Cube, {3, 0, 0}, ShaderKind::OpaqueLit, Color::white(), "Dark");
+  const FramePixels before = Draw();
   GameObject* lamp = engine.world().CreateGameObject("Lamp");
   lamp->transform()->SetPosition({-3, 0, -1.5f});
   auto* light = lamp->AddComponent<Light>();
   light->range = 2;
-  Draw();
-  EXPECT_EQ(renderer->stats().lightDrawCalls, 1) << "the cube only";
+  const FramePixels after = Draw();
+  const Vector3 lampside{-3, 0, -0.5f}, darkside{3, 0, -0.5f};
+  EXPECT_GT(Brightness(PixelOf(after, *camera, lampside)), Brightness(PixelOf(before, *camera, lampside)) + 60);
+  EXPECT_EQ(Brightness(PixelOf(after, *camera, darkside)), Brightness(PixelOf(before, *camera, darkside)));
+  EXPECT_EQ(renderer->stats().sceneDrawCalls, 2) << "one cube with the lamp, one without";
+
   lamp->transform()->SetPosition({0, 0, -50});  // behind the camera, out of reach of everything
-  Draw();
-  EXPECT_EQ(renderer->stats().lightDrawCalls, 0);
+  const FramePixels away = Draw();
+  EXPECT_EQ(Brightness(PixelOf(away, *camera, lampside)), Brightness(PixelOf(before, *camera, lampside)));
+  EXPECT_EQ(renderer->stats().sceneDrawCalls, 1) << "both cubes in one draw again";
 }
 
 TEST_F(RenderTest, WhatIsBehindTheCameraIsLeftOut) {
