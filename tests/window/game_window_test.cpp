@@ -152,6 +152,26 @@ TEST_F(GameWindow, AScreenshotShowsTheSkyTheSceneAndTheUiAtTheirPlaces) {
       << "sun side " << Show(sunSide) << ", shaded side " << Show(shadeSide);
 }
 
+TEST_F(GameWindow, TheGamesMainMenuShowsItsSceneAndItsButtons) {
+  const fs::path shot = root / "menu.png";
+  const GameRun run = Game({"--content", TRANSFORMER_SOURCE_CONTENT, "--scene", "MainMenu", "--screenshot", shot.string(),
+                            "--frames", "30", "--size", "640x360"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::optional<Png> png = ReadPng(shot);
+  ASSERT_TRUE(png) << "no picture at " << shot;
+  fs::copy_file(shot, fs::current_path() / "window_main_menu.png", fs::copy_options::overwrite_existing);
+  const std::array<int, 3> sky = png->At(4, 4);
+  EXPECT_GT(sky[2], sky[0] + 60) << "a blue sky " << Show(sky);
+  EXPECT_FALSE(Near(png->At(320, 356), sky, 30)) << "ground below the horizon " << Show(png->At(320, 356));
+  int redPixels = 0;  // the PLAY button's face
+  for (int y = 0; y < png->height; ++y)
+    for (int x = 0; x < png->width / 2; ++x) {
+      const std::array<int, 3> c = png->At(x, y);
+      if (c[0] > 180 && c[1] < 90 && c[2] < 90) ++redPixels;
+    }
+  EXPECT_GT(redPixels, 3000) << "the PLAY button";
+}
+
 TEST_F(GameWindow, TheWindowUsesTheSizeInTheSettingsFileAndWritesItBack) {
   WriteFile(settingsFile(), R"({"windowWidth": 800, "windowHeight": 450, "frameCap": 120})");
   const fs::path shot = root / "shot.png";

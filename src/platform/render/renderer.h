@@ -2,8 +2,7 @@
 // The forward renderer: draws every enabled camera of the running scene (render-texture cameras
 // first, then the screen's in ascending depth), each in passes: the sun's shadow map, opaque
 // surfaces in instanced batches (split by the local lights that reach them, see light_sets.h),
-// then glass, beams, lines and particles back to front; and the
-// UI overlay on top. The frame is drawn off screen, then copied to the window by Present.
+// then glass, beams, lines and particles back to front; and the UI overlay on top. The frame is drawn off screen, then copied to the window by Present.
 //
 //   auto renderer = Renderer::Create({}, error);     // with the window's context current
 //   renderer->DrawFrame(window.drawableSize(), GatherUiOverlay(&ui));
