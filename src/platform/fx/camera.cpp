@@ -30,6 +30,21 @@ Camera* Camera::main() {
 
 const std::vector<Camera*>& Camera::allCameras() { return EnabledList<Camera>::All(); }
 
+namespace {
+
+constexpr float kReferenceAspect = Camera::kReferenceWidth / Camera::kReferenceHeight;
+float screenAspect_ = kReferenceAspect;
+
+}  // namespace
+
+void Camera::SetScreenAspect(float widthOverHeight) {
+  screenAspect_ = std::isfinite(widthOverHeight) && widthOverHeight > 0 ? widthOverHeight : kReferenceAspect;
+}
+
+float Camera::screenAspect() { return screenAspect_; }
+
+float Camera::aspect() const { return targetTexture ? pixelWidth() / pixelHeight() : screenAspect_; }
+
 float Camera::pixelWidth() const { return targetTexture ? static_cast<float>(targetTexture->width()) : kReferenceWidth; }
 float Camera::pixelHeight() const {
   return targetTexture ? static_cast<float>(targetTexture->height()) : kReferenceHeight;

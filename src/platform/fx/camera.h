@@ -1,7 +1,8 @@
 #pragma once
 // Camera: a view of the scene, looking along its object's forward (+z) with y up. Screen points
 // are pixels on the 1280 x 720 reference screen (or the target texture's size), from the bottom
-// left corner; their z is the distance in front of the camera.
+// left corner; their z is the distance in front of the camera. The reference screen is stretched
+// over the real one, so a screen camera's view is as wide as the real screen's shape makes it.
 
 #include <memory>
 #include <vector>
@@ -38,7 +39,12 @@ class Camera : public Behaviour {
 
   float pixelWidth() const;
   float pixelHeight() const;
-  float aspect() const { return pixelWidth() / pixelHeight(); }
+  /// Width over height of what the camera draws: its target texture, or the screen.
+  float aspect() const;
+
+  /// The shape of the screen the game is shown on, set by whatever shows it (16:9 headless).
+  static void SetScreenAspect(float widthOverHeight);
+  static float screenAspect();
 
   /// From world space to the camera's frame (x right, y up, z ahead).
   Matrix4x4 worldToCameraMatrix() const;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/fx/camera.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/ui_overlay.h"
 #include "platform/render/window.h"
@@ -23,7 +24,7 @@ RenderSystem::RenderSystem(Window& window, UiSystem* ui, const RenderSystemOptio
   desktop_.SetWindowSize(window.size());
 }
 
-RenderSystem::~RenderSystem() = default;
+RenderSystem::~RenderSystem() { Camera::SetScreenAspect(0); }  // back to the reference shape
 
 void RenderSystem::BeginFrame() {
   Engine* engine = Engine::TryCurrent();
@@ -34,6 +35,8 @@ void RenderSystem::BeginFrame() {
   const auto now = std::chrono::steady_clock::now();
   const float dt = std::clamp(std::chrono::duration<float>(now - lastBeginFrame_).count(), 0.0f, 0.1f);
   lastBeginFrame_ = now;
+  const PixelSize screen = window_.drawableSize();
+  Camera::SetScreenAspect(static_cast<float>(screen.width) / static_cast<float>(std::max(screen.height, 1)));
   if (!input) return;
   if (!paused_) desktop_.EndEvents(dt, *input);
   ApplyPointerState(*input);

@@ -61,6 +61,29 @@ TEST_F(Cameras, ScreenPointsAndRaysAgree) {
       << "behind the camera";
 }
 
+TEST_F(Cameras, OnAScreenOfAnotherShapeTheViewWidensAndScreenPointsStillAgree) {
+  struct ScreenShape {
+    explicit ScreenShape(float aspect) { Camera::SetScreenAspect(aspect); }
+    ~ScreenShape() { Camera::SetScreenAspect(0); }
+  };
+  Camera* camera = MakeCamera("Main Camera", "MainCamera");
+  const float tanHalf = std::tan(camera->fieldOfView / 2 * Math::Deg2Rad);
+  for (const float aspect : {4.0f / 3.0f, 21.0f / 9.0f, 0.5f}) {
+    const ScreenShape shape(aspect);
+    EXPECT_FLOAT_EQ(camera->aspect(), aspect);
+    // The right edge of the (stretched) reference screen is the right edge of the real one.
+    const Ray edge = camera->ScreenPointToRay({1280, 360, 0});
+    EXPECT_NEAR(Math::Angle(edge.direction, Vec3::forward), std::atan(tanHalf * aspect) * Math::Rad2Deg, 1e-3) << aspect;
+    const Vector3 back = camera->WorldToScreenPoint(camera->ScreenPointToRay({200, 500, 0}).GetPoint(10));
+    EXPECT_NEAR(back.x, 200, 1e-2);
+    EXPECT_NEAR(back.y, 500, 1e-2);
+    const Vector4 clip = camera->projectionMatrix() * Vector4(tanHalf * aspect * 10, 0, 10, 1);
+    EXPECT_NEAR(clip.x / clip.w, 1, 1e-4) << "the projection's right edge";
+  }
+  Camera::SetScreenAspect(-1);
+  EXPECT_FLOAT_EQ(Camera::screenAspect(), 1280.0f / 720.0f) << "a shape that is no shape gives the reference";
+}
+
 TEST_F(Cameras, ATargetTextureGivesItsOwnSize) {
   Camera* camera = MakeCamera("Minimap", "Untagged");
   EXPECT_FLOAT_EQ(camera->aspect(), 1280.0f / 720.0f);
