@@ -58,7 +58,7 @@ class HudScene {
     if (!scene && failure.empty()) {
       auto made = std::unique_ptr<HudScene>(new HudScene());
       if (made->Start(failure)) scene = std::move(made);
-      // Ended before the statics the scene's components made while it was built.
+      // The window closes while the private X server it shows on (a static made first) still runs.
       std::atexit([] { scene.reset(); });
     }
     error = failure;

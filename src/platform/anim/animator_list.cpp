@@ -4,7 +4,9 @@
 
 namespace {
 std::vector<Animator*>& List() {
-  static std::vector<Animator*> list;
+  // Never torn down: components may still leave while the program's statics end (an engine
+  // kept in a static goes after this list was made).
+  static auto& list = *new std::vector<Animator*>();
   return list;
 }
 }  // namespace

@@ -11,7 +11,9 @@
 namespace {
 
 std::vector<AudioSource*>& Enabled() {
-  static std::vector<AudioSource*> sources;
+  // Never torn down: components may still leave while the program's statics end (an engine
+  // kept in a static goes after this list was made).
+  static auto& sources = *new std::vector<AudioSource*>();
   return sources;
 }
 

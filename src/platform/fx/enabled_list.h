@@ -17,7 +17,9 @@ class EnabledList {
 
  private:
   static std::vector<T*>& Items() {
-    static std::vector<T*> items;
+    // Never torn down: components may still leave while the program's statics end (an engine
+    // kept in a static goes after this list was made).
+    static auto& items = *new std::vector<T*>();
     return items;
   }
 };

@@ -4,7 +4,9 @@
 
 namespace {
 std::vector<NavMeshAgent*>& List() {
-  static std::vector<NavMeshAgent*> list;
+  // Never torn down: components may still leave while the program's statics end (an engine
+  // kept in a static goes after this list was made).
+  static auto& list = *new std::vector<NavMeshAgent*>();
   return list;
 }
 }  // namespace

@@ -9,7 +9,9 @@
 
 namespace {
 std::vector<Ref<MinimapItem>>& Joined() {
-  static std::vector<Ref<MinimapItem>> items;
+  // Never torn down: components may still leave while the program's statics end (an engine
+  // kept in a static goes after this list was made).
+  static auto& items = *new std::vector<Ref<MinimapItem>>();
   return items;
 }
 }  // namespace

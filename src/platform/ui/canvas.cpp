@@ -8,7 +8,9 @@
 namespace {
 // Canvases join while active and enabled; a Ref drops one that went without leaving.
 std::vector<Ref<Canvas>>& Joined() {
-  static std::vector<Ref<Canvas>> canvases;
+  // Never torn down: components may still leave while the program's statics end (an engine
+  // kept in a static goes after this list was made).
+  static auto& canvases = *new std::vector<Ref<Canvas>>();
   return canvases;
 }
 }  // namespace
