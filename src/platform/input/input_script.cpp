@@ -136,7 +136,7 @@ class EventReader {
     }
   }
 
-  // "for" belongs to "hold" and to nothing else.
+  // "for" belongs to "hold" (which needs it) and "key" (which may have it), and to nothing else.
   void CheckHoldFor(const Json& object, std::string_view action, InputEvent& event) {
     const bool hasFor = object.contains("for");
     if (action == "hold" && !hasFor) {
@@ -144,8 +144,8 @@ class EventReader {
       return;
     }
     if (!hasFor) return;
-    if (!action.empty() && action != "hold") {
-      Fail(At("for"), "\"for\" only goes with \"hold\"");
+    if (!action.empty() && action != "hold" && action != "key") {
+      Fail(At("for"), "\"for\" only goes with \"hold\" and \"key\"");
       return;
     }
     const Json& seconds = object.at("for");

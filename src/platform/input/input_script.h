@@ -2,11 +2,11 @@
 // Input scripts: a JSON timeline that drives the virtual input of a headless (or recorded) run.
 //   { "events": [ { "t": 0.5, "axis": { "Vertical": 1 } }, { "t": 2.0, "press": "Fire2" },
 //                 { "t": 2.5, "hold": "Fire1", "for": 1.5 }, { "frame": 400, "click": "/Canvas/Ok" },
-//                 { "t": 6.0, "key": "C" } ] }
+//                 { "t": 6.0, "key": "C" }, { "t": 7.0, "key": "W", "for": 2 } ] }
 // `t` is unscaled seconds since the run started (it runs on while the game is paused), `frame` the
 // frame number (the first frame is 1). An axis keeps its value until set again; `press` holds a
-// button for one frame, `hold` for `for` seconds, `key` presses a plain key for one frame, `click`
-// clicks the UI button at that scene path.
+// button for one frame, `hold` for `for` seconds, `key` presses a plain key for one frame (or
+// holds it for `for` seconds), `click` clicks the UI button at that scene path.
 
 #include <optional>
 #include <string>
@@ -24,7 +24,7 @@ struct InputEvent {
   std::vector<std::pair<std::string, float>> axes;  // Axis
   std::string name;                                 // button (Press, Hold), key name (Key), path (Click)
   KeyCode key = KeyCode::None;                      // Key
-  double holdFor = 0;                               // Hold, seconds
+  double holdFor = 0;                               // Hold, and Key when held (0: one frame); seconds
 };
 
 struct InputScript {

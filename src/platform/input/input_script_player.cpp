@@ -55,7 +55,10 @@ std::vector<std::string> InputScriptPlayer::Apply(long frame, double unscaledTim
         break;
       case InputEvent::Kind::Key:
         input.SetKey(InputSource::Script, event.key, true);
-        held_.push_back({.isKey = true, .button = {}, .key = event.key, .releaseAfterFrame = frame});
+        if (event.holdFor > 0)
+          held_.push_back({.isKey = true, .button = {}, .key = event.key, .releaseAtTime = unscaledTime + event.holdFor});
+        else
+          held_.push_back({.isKey = true, .button = {}, .key = event.key, .releaseAfterFrame = frame});
         break;
       case InputEvent::Kind::Click:
         clicks.push_back(event.name);

@@ -71,19 +71,45 @@ void InputRecorder::ObservePointer(PointerPhase phase, int pointerId, Vector2 po
   }
 }
 
-InputEvent InputRecorder::HoldEvent(const std::string& button, const OpenHold& hold, double endTime) {
+double InputRecorder::HoldSeconds(const OpenHold& hold, double endTime) {
+  if (hold.lastFrame == hold.startFrame) return 0;
+  // Released halfway between the last held frame and the first free one, so the replay's
+  // clock (the same frame times) lets go on the same frame without a rounding race.
+  return (hold.lastTime + endTime) * 0.5 - hold.startTime;
+}
+
+InputEvent InputRecorder::ButtonEvent(const std::string& button, const OpenHold& hold, double endTime) {
   InputEvent event;
   event.frame = hold.startFrame;
   event.name = button;
-  if (hold.lastFrame == hold.startFrame) {
-    event.kind = InputEvent::Kind::Press;
-    return event;
-  }
-  // Released halfway between the last held frame and the first free one, so the replay's
-  // clock (the same frame times) lets go on the same frame without a rounding race.
-  event.kind = InputEvent::Kind::Hold;
-  event.holdFor = (hold.lastTime + endTime) * 0.5 - hold.startTime;
+  event.holdFor = HoldSeconds(hold, endTime);
+  event.kind = event.holdFor > 0 ? InputEvent::Kind::Hold : InputEvent::Kind::Press;
   return event;
+}
+
+InputEvent InputRecorder::KeyEvent(KeyCode key, const OpenHold& hold, double endTime) {
+  InputEvent event;
+  event.kind = InputEvent::Kind::Key;
+  event.frame = hold.startFrame;
+  event.key = key;
+  event.name = std::string(KeyCodeName(key));
+  event.holdFor = HoldSeconds(hold, endTime);
+  return event;
+}
+
+template <class Target>
+void InputRecorder::Follow(std::map<Target, OpenHold>& holds, const Target& target, bool held, bool wentDown, long frame,
+                           double now, std::vector<std::pair<Target, OpenHold>>& ended) {
+  auto open = holds.find(target);
+  // A hold ends when it is let go, or when it went down again while still shown held.
+  if (open != holds.end() && (!held || wentDown)) {
+    ended.emplace_back(target, open->second);
+    holds.erase(open);
+    open = holds.end();
+  }
+  if (!held) return;
+  if (open == holds.end()) holds[target] = {frame, now, frame, now};
+  else open->second.lastFrame = frame, open->second.lastTime = now;
 }
 
 void InputRecorder::AfterUpdate(float) {
@@ -105,30 +131,17 @@ void InputRecorder::AfterUpdate(float) {
   }
   if (!axes.axes.empty()) events_.push_back(std::move(axes));
 
-  for (const std::string& button : buttons_) {
-    const bool held = input.GetButton(button);
-    auto open = holds_.find(button);
-    // A hold ends when the button is up, or when it went down again while still shown held.
-    if (open != holds_.end() && (!held || input.GetButtonDown(button))) {
-      events_.push_back(HoldEvent(button, open->second, now));
-      holds_.erase(open);
-      open = holds_.end();
-    }
-    if (!held) continue;
-    if (open == holds_.end()) holds_[button] = {frame, now, frame, now};
-    else open->second.lastFrame = frame, open->second.lastTime = now;
-  }
+  std::vector<std::pair<std::string, OpenHold>> endedButtons;
+  for (const std::string& button : buttons_)
+    Follow(holds_, button, input.GetButton(button), input.GetButtonDown(button), frame, now, endedButtons);
+  for (const auto& [button, hold] : endedButtons) events_.push_back(ButtonEvent(button, hold, now));
 
+  std::vector<std::pair<KeyCode, OpenHold>> endedKeys;
   for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k) {
     const auto key = static_cast<KeyCode>(k);
-    if (!input.GetKeyDown(key)) continue;
-    InputEvent event;
-    event.kind = InputEvent::Kind::Key;
-    event.frame = frame;
-    event.key = key;
-    event.name = std::string(KeyCodeName(key));
-    events_.push_back(std::move(event));
+    Follow(keyHolds_, key, input.GetKey(key), input.GetKeyDown(key), frame, now, endedKeys);
   }
+  for (const auto& [key, hold] : endedKeys) events_.push_back(KeyEvent(key, hold, now));
 
   for (std::string& path : pendingClicks_) {
     InputEvent event;
@@ -147,7 +160,8 @@ InputScript InputRecorder::script() const {
   script.events = events_;
   // Holds still running end one frame time after the last recorded frame.
   const double frameTime = lastFrame_ > 1 ? lastTime_ / static_cast<double>(lastFrame_) : 1.0 / 60.0;
-  for (const auto& [button, hold] : holds_) script.events.push_back(HoldEvent(button, hold, lastTime_ + frameTime));
+  for (const auto& [button, hold] : holds_) script.events.push_back(ButtonEvent(button, hold, lastTime_ + frameTime));
+  for (const auto& [key, hold] : keyHolds_) script.events.push_back(KeyEvent(key, hold, lastTime_ + frameTime));
   std::stable_sort(script.events.begin(), script.events.end(),
                    [](const InputEvent& a, const InputEvent& b) { return *a.frame < *b.frame; });
   return script;
@@ -169,7 +183,10 @@ std::string InputRecorder::ToJsonText() const {
         event["hold"] = e.name;
         event["for"] = e.holdFor;
         break;
-      case InputEvent::Kind::Key: event["key"] = e.name; break;
+      case InputEvent::Kind::Key:
+        event["key"] = e.name;
+        if (e.holdFor > 0) event["for"] = e.holdFor;
+        break;
       case InputEvent::Kind::Click: event["click"] = e.name; break;
     }
     events.push_back(std::move(event));

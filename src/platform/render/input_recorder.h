@@ -2,9 +2,9 @@
 // Records a play session's input as an input script (see platform/input/input_script.h) that
 // replays headless to the same result when the run used the same seed and frame times. Each
 // frame it notes what the game saw: the axes' values (kept until they change), each button hold
-// (one "press" for a single frame, else a "hold" lasting to the frame it ended), every key that
-// went down, and the UI clicks the player made. Only what the game reads through virtual input
-// and clicks replays; a slider dragged by the pointer does not.
+// (one "press" for a single frame, else a "hold" lasting to the frame it ended), each key held
+// (a "key", with "for" when held past one frame), and the UI clicks the player made. Only what
+// the game reads through virtual input and clicks replays; a slider dragged by the pointer does not.
 //
 //   InputRecorder recorder(&ui);
 //   engine.AddSystem(recorder);   // and desktop.SetPointerObserver(recorder.PointerObserver())
@@ -56,13 +56,22 @@ class InputRecorder : public EngineSystem {
   void ObservePointer(PointerPhase phase, int pointerId, Vector2 position);
   /// The scene path of the clickable control a pointer at `position` lands on, or "".
   std::string ClickTargetAt(Vector2 position) const;
-  static InputEvent HoldEvent(const std::string& button, const OpenHold& hold, double endTime);
+  /// Follows one button or key through this frame; a hold that ended goes to `ended`.
+  template <class Target>
+  static void Follow(std::map<Target, OpenHold>& holds, const Target& target, bool held, bool wentDown, long frame,
+                     double now, std::vector<std::pair<Target, OpenHold>>& ended);
+  /// Seconds from a hold's start to halfway between its last held frame and `endTime`; 0 for a
+  /// hold of one frame.
+  static double HoldSeconds(const OpenHold& hold, double endTime);
+  static InputEvent ButtonEvent(const std::string& button, const OpenHold& hold, double endTime);
+  static InputEvent KeyEvent(KeyCode key, const OpenHold& hold, double endTime);
 
   const UiSystem* ui_;
   std::set<std::string> axes_{"Horizontal", "Vertical", "Mouse X", "Mouse Y"};
   std::set<std::string> buttons_{"Fire1", "Fire2", "Fire3", "Jump"};
   std::map<std::string, float> lastAxis_;
   std::map<std::string, OpenHold> holds_;
+  std::map<KeyCode, OpenHold> keyHolds_;
   std::map<int, std::string> pressedTargets_;  // pointer id -> control it went down on
   std::vector<std::string> pendingClicks_;      // clicks of the frame being recorded
   std::vector<InputEvent> events_;  // every event has a frame

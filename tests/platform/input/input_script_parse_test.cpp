@@ -25,13 +25,14 @@ TEST(InputScriptParse, ReadsEveryKindOfEvent) {
     { "t": 2, "press": "Fire2" },
     { "t": 2.5, "hold": "Fire1", "for": 1.5 },
     { "frame": 400, "click": "/Canvas/InstructionPanel/OkButton" },
-    { "t": 6.0, "key": "C" }
+    { "t": 6.0, "key": "C" },
+    { "t": 7.0, "key": "W", "for": 2 }
   ] })";
   LoadErrors errors;
   const std::optional<InputScript> script = InputScript::Parse(text, kFile, errors);
   ASSERT_TRUE(script) << errors.ToString();
   EXPECT_TRUE(errors.empty());
-  ASSERT_EQ(script->events.size(), 5u);
+  ASSERT_EQ(script->events.size(), 6u);
 
   const InputEvent& axis = script->events[0];
   EXPECT_EQ(axis.kind, InputEvent::Kind::Axis);
@@ -57,6 +58,9 @@ TEST(InputScriptParse, ReadsEveryKindOfEvent) {
 
   EXPECT_EQ(script->events[4].kind, InputEvent::Kind::Key);
   EXPECT_EQ(script->events[4].key, KeyCode::C);
+  EXPECT_EQ(script->events[4].holdFor, 0) << "a key without \"for\" is pressed for one frame";
+  EXPECT_EQ(script->events[5].key, KeyCode::W);
+  EXPECT_EQ(script->events[5].holdFor, 2);
 }
 
 TEST(InputScriptParse, AnEmptyTimelineIsAScript) {
@@ -109,7 +113,7 @@ const std::vector<BrokenScript> kBrokenScripts = {
     {"HoldForText", R"({"events": [{"t": 1, "hold": "Fire1", "for": "long"}]})",
      {kP + "/events/0/for: expected a number, got \"long\""}},
     {"ForWithoutHold", R"({"events": [{"t": 1, "press": "Fire1", "for": 2}]})",
-     {kP + "/events/0/for: \"for\" only goes with \"hold\""}},
+     {kP + "/events/0/for: \"for\" only goes with \"hold\" and \"key\""}},
     {"PressNotAString", R"({"events": [{"t": 1, "press": 3}]})",
      {kP + "/events/0/press: expected a button name, got 3"}},
     {"PressEmpty", R"({"events": [{"t": 1, "press": ""}]})",

@@ -159,6 +159,20 @@ TEST_F(ScriptRun, KeyPressLastsOneFrame) {
   EXPECT_EQ(up, std::vector<long>{3});
 }
 
+TEST_F(ScriptRun, AKeyWithForIsHeldThatLong) {
+  Start(R"({"events": [{"frame": 2, "key": "W", "for": 0.05}]})", 0.02f);
+  std::vector<long> held, down, up;
+  for (int i = 0; i < 6; ++i) {
+    Step();
+    if (input_.GetKey(KeyCode::W)) held.push_back(frame_);
+    if (input_.GetKeyDown(KeyCode::W)) down.push_back(frame_);
+    if (input_.GetKeyUp(KeyCode::W)) up.push_back(frame_);
+  }
+  EXPECT_EQ(held, (std::vector<long>{2, 3, 4})) << "0.05 s from frame 2 at 0.02 s a frame";
+  EXPECT_EQ(down, std::vector<long>{2});
+  EXPECT_EQ(up, std::vector<long>{5});
+}
+
 TEST_F(ScriptRun, PlaysAsTheScriptSourceOnly) {
   Start(R"({"events": [{"frame": 2, "press": "Fire1"}]})");
   input_.SetButton(InputSource::Desktop, "Fire1", true);

@@ -30,6 +30,7 @@ struct WalkerState {
   float look = 0;
   int transforms = 0;
   int clicks = 0;
+  int emoteFrames = 0;  // a plain key held down
 };
 
 class Walker : public Script, public WalkerState {
@@ -42,6 +43,7 @@ class Walker : public Script, public WalkerState {
     if (Input::GetButton("Fire2")) ++aimFrames;
     look += Input::GetAxis("Mouse X") - 2 * Input::GetAxis("Mouse Y");
     if (Input::GetKeyDown(KeyCode::C)) ++transforms;
+    if (Input::GetKey(KeyCode::E)) ++emoteFrames;
   }
 };
 
@@ -90,11 +92,11 @@ std::vector<SDL_Event> EventsOfFrame(int frame) {
     case 2: return {Key(SDL_SCANCODE_W, true)};
     case 5: return {Key(SDL_SCANCODE_SPACE, true)};
     case 6: return {Key(SDL_SCANCODE_SPACE, false)};
-    case 8: return {Mouse(SDL_BUTTON_LEFT, true, 250, 40)};
+    case 8: return {Mouse(SDL_BUTTON_LEFT, true, 250, 40), Key(SDL_SCANCODE_E, true)};
     case 12: return {Key(SDL_SCANCODE_W, false), Key(SDL_SCANCODE_D, true)};
     case 14: return {Mouse(SDL_BUTTON_RIGHT, true, 250, 40), Mouse(SDL_BUTTON_LEFT, false, 250, 40)};
     case 15: return {Motion(7, -3)};
-    case 16: return {Motion(-2, 1), Motion(5, 0)};
+    case 16: return {Motion(-2, 1), Motion(5, 0), Key(SDL_SCANCODE_E, false)};
     case 18: return {Mouse(SDL_BUTTON_RIGHT, false, 250, 40), Key(SDL_SCANCODE_C, true), Key(SDL_SCANCODE_C, false)};
     case 20: return {Key(SDL_SCANCODE_SPACE, true), Key(SDL_SCANCODE_SPACE, false)};  // a tap inside one frame
     case 22: return {Mouse(SDL_BUTTON_LEFT, true, 20, 170)};
@@ -142,6 +144,7 @@ TEST(InputRecorder, ARecordedSessionReplaysHeadlessToTheSameResult) {
   EXPECT_EQ(recorded.aimFrames, 4);
   EXPECT_EQ(recorded.transforms, 1);
   EXPECT_EQ(recorded.clicks, 1);
+  EXPECT_EQ(recorded.emoteFrames, 8);
   EXPECT_NE(recorded.look, 0.0f);
   EXPECT_GT(recorded.position.z, 0.0f);
 
@@ -165,6 +168,7 @@ TEST(InputRecorder, ARecordedSessionReplaysHeadlessToTheSameResult) {
   EXPECT_EQ(replayed->look, recorded.look);
   EXPECT_EQ(replayed->transforms, recorded.transforms);
   EXPECT_EQ(replayed->clicks, recorded.clicks);
+  EXPECT_EQ(replayed->emoteFrames, recorded.emoteFrames);
 }
 
 TEST(InputRecorder, WritesOneFrameNumberedEventPerLine) {
