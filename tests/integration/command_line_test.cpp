@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "run_process.h"
+#include "support/child_process.h"
 
 namespace fs = std::filesystem;
 

@@ -29,7 +29,7 @@
 #include "quests/quest.h"
 #include "quests/quest_objective.h"
 #include "quests/register_quest_types.h"
-#include "run_process.h"
+#include "support/child_process.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "game_process.h"
+#include "support/child_process.h"
 #include "platform/input/input_script.h"
 #include "xvfb_display.h"
 
@@ -109,24 +109,27 @@ class GameWindow : public ::testing::Test {
                    {"WAYLAND_DISPLAY", std::nullopt},
                    {"XDG_CONFIG_HOME", (root / "config").string()},
                    {"XDG_PICTURES_DIR", (root / "pictures").string()},
-                   {"HOME", root.string()}};
+                   {"HOME", root.string()},
+                   // LeakSanitizer cannot follow the software GL driver's threads at exit (it stops with
+                   // a fatal error of its own), so a sanitizer build of the windowed game runs without leak checks.
+                   {"ASAN_OPTIONS", "detect_leaks=0"}};
   }
   void TearDown() override { fs::remove_all(root); }
 
-  GameRun Game(std::vector<std::string> args) {
-    args.insert(args.begin(), {TRANSFORMER_BINARY, "--data-dir", (root / "data").string()});
-    return RunProgram(args, environment);
+  ProcessResult Game(std::vector<std::string> args) {
+    args.insert(args.begin(), {GameBinary(), "--data-dir", (root / "data").string()});
+    return RunProcess(args, environment);
   }
   fs::path settingsFile() const { return root / "config" / "transformer" / "settings.json"; }
 
   fs::path root;
   fs::path content;
-  std::map<std::string, std::optional<std::string>> environment;
+  EnvironmentChanges environment;
 };
 
 TEST_F(GameWindow, AScreenshotShowsTheSkyTheSceneAndTheUiAtTheirPlaces) {
   const fs::path shot = root / "shot.png";
-  const GameRun run = Game({"--content", content.string(), "--scene", "Shot", "--screenshot", shot.string(),
+  const ProcessResult run = Game({"--content", content.string(), "--scene", "Shot", "--screenshot", shot.string(),
                             "--frames", "3", "--size", "640x360"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::optional<Png> png = ReadPng(shot);
@@ -154,7 +157,7 @@ TEST_F(GameWindow, AScreenshotShowsTheSkyTheSceneAndTheUiAtTheirPlaces) {
 
 TEST_F(GameWindow, TheGamesMainMenuShowsItsSceneAndItsButtons) {
   const fs::path shot = root / "menu.png";
-  const GameRun run = Game({"--content", TRANSFORMER_SOURCE_CONTENT, "--scene", "MainMenu", "--screenshot", shot.string(),
+  const ProcessResult run = Game({"--content", TRANSFORMER_SOURCE_CONTENT, "--scene", "MainMenu", "--screenshot", shot.string(),
                             "--frames", "30", "--size", "640x360"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::optional<Png> png = ReadPng(shot);
@@ -175,7 +178,7 @@ TEST_F(GameWindow, TheGamesMainMenuShowsItsSceneAndItsButtons) {
 TEST_F(GameWindow, TheWindowUsesTheSizeInTheSettingsFileAndWritesItBack) {
   WriteFile(settingsFile(), R"({"windowWidth": 800, "windowHeight": 450, "frameCap": 120})");
   const fs::path shot = root / "shot.png";
-  const GameRun run = Game({"--content", content.string(), "--screenshot", shot.string(), "--frames", "2"});
+  const ProcessResult run = Game({"--content", content.string(), "--screenshot", shot.string(), "--frames", "2"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::optional<Png> png = ReadPng(shot);
   ASSERT_TRUE(png);
@@ -186,7 +189,7 @@ TEST_F(GameWindow, TheWindowUsesTheSizeInTheSettingsFileAndWritesItBack) {
 }
 
 TEST_F(GameWindow, AFirstRunWritesTheDefaultSettingsForThePlayerToEdit) {
-  const GameRun run = Game({"--content", content.string(), "--frames", "2", "--size", "640x360"});
+  const ProcessResult run = Game({"--content", content.string(), "--frames", "2", "--size", "640x360"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const nlohmann::json settings = nlohmann::json::parse(ReadFile(settingsFile()));
   EXPECT_EQ(settings["windowWidth"], 1280) << "--size is for this run only";
@@ -196,7 +199,7 @@ TEST_F(GameWindow, AFirstRunWritesTheDefaultSettingsForThePlayerToEdit) {
 TEST_F(GameWindow, ABrokenSettingsFileGivesDefaultsALineAndIsKept) {
   WriteFile(settingsFile(), "{\"windowWidth\": ");
   const fs::path shot = root / "shot.png";
-  const GameRun run = Game({"--content", content.string(), "--screenshot", shot.string(), "--frames", "1"});
+  const ProcessResult run = Game({"--content", content.string(), "--screenshot", shot.string(), "--frames", "1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.err.find("is not valid JSON"), std::string::npos) << run.err;
   EXPECT_EQ(ReadFile(settingsFile()), "{\"windowWidth\": ");
@@ -207,7 +210,7 @@ TEST_F(GameWindow, ABrokenSettingsFileGivesDefaultsALineAndIsKept) {
 
 struct FailureCase {
   const char* name;
-  std::map<std::string, std::optional<std::string>> environment;
+  EnvironmentChanges environment;
   const char* message;
 };
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -216,7 +219,7 @@ class WindowFailures : public GameWindow, public ::testing::WithParamInterface<F
 
 TEST_P(WindowFailures, EndWithOneClearLineAndAFailureStatus) {
   for (const auto& [name, value] : GetParam().environment) environment[name] = value;
-  const GameRun run = Game({"--content", content.string(), "--frames", "1"});
+  const ProcessResult run = Game({"--content", content.string(), "--frames", "1"});
   EXPECT_EQ(run.exitCode, 1) << run.err;
   const std::string ours = "transformer: ";
   EXPECT_NE(run.err.find(ours + GetParam().message), std::string::npos) << run.err;
@@ -232,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GameWindow, WithoutADisplayTheGameStillRunsHeadless) {
   environment["DISPLAY"] = std::nullopt;
-  const GameRun run = Game({"--headless", "--content", content.string(), "--frames", "5"});
+  const ProcessResult run = Game({"--headless", "--content", content.string(), "--frames", "5"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
@@ -244,7 +247,7 @@ TEST_F(GameWindow, ARecordedSessionReplaysHeadlessFrameForFrame) {
     {"frame": 12, "hold": "Fire1", "for": 0.1}, {"frame": 20, "key": "C"}, {"frame": 25, "axis": {"Horizontal": 0}}]})");
   const fs::path recording = root / "recorded" / "session.json";
   const std::string dump = "/Main Camera:Camera.fieldOfView";
-  const GameRun window = Game({"--content", content.string(), "--input", (root / "play.json").string(), "--record",
+  const ProcessResult window = Game({"--content", content.string(), "--input", (root / "play.json").string(), "--record",
                                recording.string(), "--frames", "30", "--dump", dump});
   ASSERT_EQ(window.exitCode, 0) << window.err;
 
@@ -260,6 +263,8 @@ TEST_F(GameWindow, ARecordedSessionReplaysHeadlessFrameForFrame) {
       case InputEvent::Kind::Hold: what += "hold " + e.name + " " + std::to_string(std::lround(e.holdFor * 600)); break;
       case InputEvent::Kind::Key: what += "key " + e.name; break;
       case InputEvent::Kind::Click: what += "click " + e.name; break;
+      // Kinds the recorder never writes for this session; shown by number, they fail the comparison below.
+      default: what += "kind " + std::to_string(static_cast<int>(e.kind)) + " " + e.name; break;
     }
     events.push_back(what);
   }
@@ -267,7 +272,7 @@ TEST_F(GameWindow, ARecordedSessionReplaysHeadlessFrameForFrame) {
   EXPECT_EQ(events, (std::vector<std::string>{"3 axis Horizontal=1.000000", "10 press Jump", "12 hold Fire1 55",
                                               "20 key C", "25 axis Horizontal=0.000000"}));
 
-  const GameRun headless = Game({"--headless", "--content", content.string(), "--input", recording.string(), "--frames",
+  const ProcessResult headless = Game({"--headless", "--content", content.string(), "--input", recording.string(), "--frames",
                                  "30", "--dump", dump});
   ASSERT_EQ(headless.exitCode, 0) << headless.err;
   const auto lastLine = [](const std::string& out) {
@@ -279,7 +284,7 @@ TEST_F(GameWindow, ARecordedSessionReplaysHeadlessFrameForFrame) {
 }
 
 TEST_F(GameWindow, ScreenshotsAndRecordingsNeedTheWindow) {
-  const GameRun run = Game({"--headless", "--content", content.string(), "--screenshot", (root / "x.png").string()});
+  const ProcessResult run = Game({"--headless", "--content", content.string(), "--screenshot", (root / "x.png").string()});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("need the window"), std::string::npos) << run.err;
 }

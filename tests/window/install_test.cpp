@@ -6,14 +6,14 @@
 
 #include <filesystem>
 
-#include "game_process.h"
+#include "support/child_process.h"
 
 namespace fs = std::filesystem;
 
 TEST(Install, TheInstalledGameFindsItsContentAndTheDesktopFindsTheGame) {
   const fs::path prefix = fs::temp_directory_path() / ("transformer-install-" + std::to_string(getpid()));
   fs::remove_all(prefix);
-  const GameRun install = RunProgram({TRANSFORMER_CMAKE, "--install", TRANSFORMER_BUILD_DIR, "--prefix", prefix.string()}, {});
+  const ProcessResult install = RunProcess({TRANSFORMER_CMAKE, "--install", TRANSFORMER_BUILD_DIR, "--prefix", prefix.string()});
   ASSERT_EQ(install.exitCode, 0) << install.out << install.err;
 
   EXPECT_TRUE(fs::exists(prefix / "bin" / "transformer"));
@@ -21,7 +21,7 @@ TEST(Install, TheInstalledGameFindsItsContentAndTheDesktopFindsTheGame) {
   EXPECT_TRUE(fs::exists(prefix / "share" / "applications" / "transformer.desktop"));
   EXPECT_TRUE(fs::exists(prefix / "share" / "icons" / "hicolor" / "scalable" / "apps" / "transformer.svg"));
 
-  const GameRun validate = RunProgram({(prefix / "bin" / "transformer").string(), "--validate-content"},
+  const ProcessResult validate = RunProcess({(prefix / "bin" / "transformer").string(), "--validate-content"},
                                       {{"HOME", prefix.string()}, {"XDG_DATA_HOME", (prefix / "data").string()}});
   EXPECT_EQ(validate.exitCode, 0) << validate.err;
   EXPECT_NE(validate.out.find("content is valid: " + (prefix / "share" / "transformer" / "content").string()),
