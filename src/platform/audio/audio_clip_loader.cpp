@@ -3,6 +3,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/content/content_folder.h"
+#include "platform/content/content_kinds.h"
 
 namespace Audio {
 
@@ -11,6 +12,10 @@ void SetGeneratedContentRoot(std::filesystem::path root) { Content::SetGenerated
 
 void RegisterClipLoader() {
   Assets::RegisterLoader<AudioClip>("sound clip", &AudioClip::Decode);
+  ContentKinds::AddAsset<AudioClip>("", ".wav");
+  ContentKinds::AddAsset<AudioClip>("", ".ogg");
+  // The synthesiser leaves its list of sounds (index.txt) beside them.
+  ContentKinds::Reserve("audio", {".wav", ".ogg", ".txt"});
 }
 
 }  // namespace Audio

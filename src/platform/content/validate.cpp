@@ -1,50 +1,83 @@
 #include "platform/content/validate.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <vector>
+#include <set>
+#include <string>
+#include <tuple>
 
 #include "platform/content/content_folder.h"
+#include "platform/content/content_kinds.h"
+#include "platform/content/engine_content_kinds.h"
 #include "platform/content/layers_file.h"
-#include "platform/content/prefab.h"
 #include "platform/content/scene_builder.h"
 #include "platform/scene/build_list.h"
 #include "platform/scene/scene.h"
 
 namespace {
 
-// Content paths of every .json file under prefabs/, in sorted order.
-std::vector<std::string> PrefabFiles() {
-  std::vector<std::string> files;
-  const std::filesystem::path folder = Content::Root() / "prefabs";
+// Read before everything else, by name rather than by kind.
+const std::set<std::string> kFolderFiles = {"build.json", "layers.json"};
+
+// Content paths of every file under a root, hidden files (".gitkeep", editor files) left out.
+void AddFilesUnder(const std::filesystem::path& root, std::set<std::string>& paths) {
   std::error_code ec;
-  if (!std::filesystem::is_directory(folder, ec)) return files;
-  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+  if (root.empty() || !std::filesystem::is_directory(root, ec)) return;
+  for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    if (it->is_regular_file(ec) && it->path().extension() == ".json")
-      files.push_back("prefabs/" + it->path().lexically_relative(folder).generic_string());
+    if (it->path().filename().string().starts_with('.')) {
+      if (it->is_directory(ec)) it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_regular_file(ec)) paths.insert(it->path().lexically_relative(root).generic_string());
   }
-  std::sort(files.begin(), files.end());
-  return files;
+}
+
+// Every content path the game can read: the content folder's files and the generated ones, sorted.
+std::set<std::string> AllContentPaths() {
+  std::set<std::string> paths;
+  AddFilesUnder(Content::Root(), paths);
+  AddFilesUnder(Content::GeneratedRoot(), paths);
+  return paths;
+}
+
+// A reserved folder is checked first: a picture among the materials is misplaced even though
+// pictures are a known kind elsewhere.
+void CheckFile(const std::string& path, LoadErrors& errors) {
+  if (std::optional<std::string> reason = ContentKinds::MisplacedReason(path)) {
+    errors.Add(path, "", "not a known kind of content file: " + *reason);
+  } else if (std::optional<ContentKind> kind = ContentKinds::Find(path)) {
+    kind->check(path, errors);
+  } else if (ContentKinds::ExtensionOf(path).ends_with(".json")) {
+    Content::ReadJson(path, errors);  // whoever reads it by name gets at least well-formed JSON
+  }
+}
+
+// A broken asset used by a scene is reported while the scene builds and again when its own file
+// is checked: keep the first of each.
+LoadErrors WithoutRepeats(const LoadErrors& errors) {
+  std::set<std::tuple<std::string, std::string, std::string>> seen;
+  LoadErrors unique;
+  for (const LoadError& e : errors.all())
+    if (seen.emplace(e.file, e.pointer, e.message).second) unique.Add(e);
+  return unique;
 }
 
 }  // namespace
 
 LoadErrors ValidateContent() {
+  AddEngineContentKinds();
   LoadErrors errors;
   // Layers first: scenes name them.
   LoadLayers(errors);
+  std::set<std::string> built;
   if (std::optional<BuildList> list = BuildList::Load(errors)) {
     for (std::size_t i = 0; i < list->size(); ++i) {
       const auto& entry = list->at(i);
-      std::unique_ptr<Scene> scene = BuildScene(entry.file, entry.name, static_cast<int>(i), errors);
+      BuildScene(entry.file, entry.name, static_cast<int>(i), errors);
+      built.insert(entry.file);
     }
   }
-  for (const std::string& path : PrefabFiles()) {
-    LoadErrors loadErrors;
-    std::shared_ptr<Prefab> prefab = Assets::Load<Prefab>(path, loadErrors);
-    errors.Append(loadErrors);
-    if (prefab) CheckPrefab(*prefab, errors);
-  }
-  return errors;
+  for (const std::string& path : AllContentPaths())
+    if (!kFolderFiles.contains(path) && !built.contains(path)) CheckFile(path, errors);
+  return WithoutRepeats(errors);
 }

@@ -1,6 +1,7 @@
 #include "platform/fx/register_effects_types.h"
 
 #include "platform/content/asset.h"
+#include "platform/content/content_kinds.h"
 #include "platform/content/registry.h"
 #include "platform/fx/camera.h"
 #include "platform/fx/light.h"
@@ -39,6 +40,11 @@ void RegisterEffectsTypes() {
     Assets::RegisterLoader<Material>("material", &Material::Load);
     Assets::RegisterLoader<Mesh>("mesh", &LoadMeshFile);
     Assets::RegisterLoader<RenderTexture>("render texture", &RenderTexture::Load);
+    ContentKinds::AddAsset<Material>("materials", ".json");
+    ContentKinds::Reserve("materials", {".json"});
+    ContentKinds::AddAsset<Mesh>("meshes", ".json");
+    ContentKinds::Reserve("meshes", {".json"});
+    ContentKinds::AddAsset<RenderTexture>("", ".rt.json");
     r.Record<ParticleMainModule>("ParticleMainModule");
     r.Record<ParticleBurst>("ParticleBurst");
     r.Record<ParticleEmissionModule>("ParticleEmissionModule");

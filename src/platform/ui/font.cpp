@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/content/asset.h"
+#include "platform/content/content_kinds.h"
 
 namespace {
 // The first four bytes of a font file: TrueType outlines, OpenType with CFF, an old Mac TrueType, a collection.
@@ -29,4 +30,7 @@ std::shared_ptr<Font> LoadFont(const std::filesystem::path& file, const std::str
   return font;
 }
 
-void RegisterFontLoader() { Assets::RegisterLoader<Font>("font", LoadFont); }
+void RegisterFontLoader() {
+  Assets::RegisterLoader<Font>("font", LoadFont);
+  for (const char* extension : {".ttf", ".otf"}) ContentKinds::AddAsset<Font>("", extension);
+}

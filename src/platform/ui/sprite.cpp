@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/content/asset.h"
+#include "platform/content/content_kinds.h"
 
 // The decoder's functions stay private to this file, so no other part of the program can clash with them.
 #define STB_IMAGE_STATIC
@@ -43,4 +44,7 @@ std::shared_ptr<Sprite> LoadSprite(const std::filesystem::path& file, const std:
   return sprite;
 }
 
-void RegisterSpriteLoader() { Assets::RegisterLoader<Sprite>("sprite", LoadSprite); }
+void RegisterSpriteLoader() {
+  Assets::RegisterLoader<Sprite>("sprite", LoadSprite);
+  for (const char* extension : {".png", ".jpg", ".jpeg"}) ContentKinds::AddAsset<Sprite>("", extension);
+}

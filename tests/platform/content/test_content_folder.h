@@ -1,6 +1,7 @@
 #pragma once
 // A content folder in a fresh temporary directory, filled by the test and removed afterwards.
-// Making one sets it as the content root (and forgets cached assets).
+// Making one sets it as the content root (and forgets cached assets); a Generated one stands in
+// for the build's generated content folder instead, and puts the build's one back when it goes.
 
 #include <unistd.h>
 
@@ -14,14 +15,24 @@
 
 class TestContentFolder {
  public:
-  TestContentFolder() {
+  enum class Role { Content, Generated };
+
+  explicit TestContentFolder(Role role = Role::Content) : role_(role) {
     std::string pattern = (std::filesystem::temp_directory_path() / "transformer-content-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary content folder");
     root_ = pattern;
-    Content::SetRoot(root_);
+    if (role_ == Role::Content) {
+      Content::SetRoot(root_);
+    } else {
+      previousGenerated_ = Content::GeneratedRoot();
+      Content::SetGeneratedRoot(root_);
+    }
   }
   ~TestContentFolder() {
-    Content::SetRoot({});
+    if (role_ == Role::Content)
+      Content::SetRoot({});
+    else
+      Content::SetGeneratedRoot(previousGenerated_);
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
   }
@@ -41,5 +52,7 @@ class TestContentFolder {
   const std::filesystem::path& root() const { return root_; }
 
  private:
+  Role role_;
   std::filesystem::path root_;
+  std::filesystem::path previousGenerated_;
 };
