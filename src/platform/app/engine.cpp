@@ -55,7 +55,8 @@ Engine* Engine::TryCurrent() { return CurrentEngine(); }
 
 void Engine::SetInputScript(InputScript script) { script_.emplace(std::move(script)); }
 bool Engine::inputScriptFinished() const { return !script_ || script_->finished(); }
-void Engine::Click(std::string path) { clicks_.push_back(std::move(path)); }
+void Engine::Click(std::string path) { uiActions_.push_back({.path = std::move(path), .value = std::nullopt}); }
+void Engine::Slide(std::string path, float value) { uiActions_.push_back({.path = std::move(path), .value = value}); }
 
 void Engine::AddSystem(EngineSystem& system) {
   if (std::find(systems_.begin(), systems_.end(), &system) != systems_.end()) return;
@@ -76,29 +77,41 @@ void Engine::NotifySceneUnloading(Scene& scene) {
 void Engine::ReadInput() {
   for (EngineSystem* s : systems_) s->BeginFrame();
   if (script_) {
-    for (std::string& path : script_->Apply(time_.frameCount, time_.unscaledTime, input_)) clicks_.push_back(std::move(path));
+    for (UiAction& action : script_->Apply(time_.frameCount, time_.unscaledTime, input_))
+      uiActions_.push_back(std::move(action));
   }
   input_.BeginFrame();
 }
 
-void Engine::DeliverClicks() {
-  std::vector<std::string> clicks;
-  clicks.swap(clicks_);
-  for (const std::string& path : clicks) {
-    GameObject* target = GameObject::Find(path);
-    if (!target || path.empty() || path.front() != '/') {
-      Debug::LogError("click: no active object at " + path);
-      continue;
+namespace {
+// The first handler of that kind on the object at `path` that takes input now, or nullptr
+// after logging why there is none (`verb` names the action in the message).
+template <class Handler>
+Handler* UiTargetAt(const std::string& path, std::string_view verb, std::string_view lacking) {
+  GameObject* target = path.empty() || path.front() != '/' ? nullptr : GameObject::Find(path);
+  if (!target) {
+    Debug::LogError(std::string(verb) + ": no active object at " + path);
+    return nullptr;
+  }
+  for (Handler* handler : target->GetComponents<Handler>()) {
+    auto* component = dynamic_cast<Component*>(handler);
+    if (!component || component->isActiveAndEnabled()) return handler;
+  }
+  Debug::LogError(std::string(verb) + ": " + path + " has " + std::string(lacking));
+  return nullptr;
+}
+}  // namespace
+
+void Engine::DeliverUiActions() {
+  std::vector<UiAction> actions;
+  actions.swap(uiActions_);
+  for (const UiAction& action : actions) {
+    if (!action.value) {
+      if (auto* handler = UiTargetAt<IPointerClickHandler>(action.path, "click", "nothing that can be clicked"))
+        handler->OnPointerClick();
+    } else if (auto* control = UiTargetAt<IValueControl>(action.path, "slide", "no control that takes a value")) {
+      control->SetValueFromInput(*action.value);
     }
-    bool clicked = false;
-    for (IPointerClickHandler* handler : target->GetComponents<IPointerClickHandler>()) {
-      auto* component = dynamic_cast<Component*>(handler);
-      if (component && !component->isActiveAndEnabled()) continue;
-      handler->OnPointerClick();
-      clicked = true;
-      break;
-    }
-    if (!clicked) Debug::LogError("click: " + path + " has nothing that can be clicked");
   }
 }
 
@@ -130,7 +143,7 @@ void Engine::Tick(float realDt) {
   // 1. scene load, input, UI clicks
   scenes_->FinishPendingLoad();
   ReadInput();
-  DeliverClicks();
+  DeliverUiActions();
   // 2. Start
   world_->RunStarts();
   // 3. fixed steps

@@ -2,7 +2,7 @@
 // The engine: owns the world, time, input, the saved store and the scene loader, and runs one
 // frame per Tick in this order:
 //   1. finish a pending scene load; read input (window events, or the input script); deliver UI
-//      pointer events (button clicks run here);
+//      pointer events (button clicks and slider drags run here), then clicks and slides by path;
 //   2. Start for components that have not started;
 //   3. fixed steps: the accumulator grows by realDt x timeScale (capped by maximumDeltaTime); per
 //      step of fixedDeltaTime: FixedUpdate, then each system's physics step and callbacks; none
@@ -57,6 +57,14 @@ class IPointerClickHandler {
   virtual void OnPointerClick() = 0;
 };
 
+/// Something the player sets a value on by dragging (UI sliders implement it).
+class IValueControl {
+ public:
+  virtual ~IValueControl() = default;
+  /// Takes `value` as the player's drag would: the control clamps it and runs its change calls.
+  virtual void SetValueFromInput(float value) = 0;
+};
+
 struct EngineConfig {
   std::filesystem::path contentDir;  // empty: no content folder (tests that build scenes in code)
   /// Where the saved store lives; empty: an in-memory store.
@@ -93,6 +101,9 @@ class Engine {
   bool inputScriptFinished() const;
   /// Queues a UI click on the object at that scene path, delivered at step 1 of the next frame.
   void Click(std::string path);
+  /// Queues setting the value of the control at that scene path as a drag would, delivered with
+  /// the clicks (in the order queued).
+  void Slide(std::string path, float value);
 
   /// Adds a service to the loop (not owned); it must outlive the engine or be removed first.
   void AddSystem(EngineSystem& system);
@@ -102,7 +113,7 @@ class Engine {
 
  private:
   void ReadInput();
-  void DeliverClicks();
+  void DeliverUiActions();
   void RunFixedSteps(float scaledDt);
 
   EngineConfig config_;
@@ -112,7 +123,7 @@ class Engine {
   std::unique_ptr<World> world_;
   std::unique_ptr<SceneLoader> scenes_;
   std::optional<InputScriptPlayer> script_;
-  std::vector<std::string> clicks_;
+  std::vector<UiAction> uiActions_;
   std::vector<EngineSystem*> systems_;
   LoadErrors loadErrors_;
 };

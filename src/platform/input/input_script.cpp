@@ -16,8 +16,18 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::string_view kEventKeys[] = {"t", "frame", "axis", "press", "hold", "for", "key", "click"};
-constexpr std::string_view kActionKeys[] = {"axis", "press", "hold", "key", "click"};
+constexpr std::string_view kEventKeys[] = {"t", "frame", "axis", "press", "hold", "for", "key", "click", "slide", "value"};
+constexpr std::string_view kActionKeys[] = {"axis", "press", "hold", "key", "click", "slide"};
+
+// A key that only some actions take, and that one action cannot do without.
+struct CompanionKey {
+  std::string_view key;
+  std::string_view neededBy;
+  std::string_view meaning;  // said when it is missing
+  std::vector<std::string_view> goesWith;
+};
+const CompanionKey kHoldFor{"for", "hold", "seconds to hold", {"hold", "key"}};
+const CompanionKey kSlideValue{"value", "slide", "the control's new value", {"slide"}};
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -116,7 +126,9 @@ class EventReader {
     } else if (actions.size() > 1) {
       Fail(pointer_, "one action per event, got " + ListOf(actions, "and"));
     }
-    CheckHoldFor(object, actions.size() == 1 ? actions.front() : std::string_view{}, event);
+    const std::string_view single = actions.size() == 1 ? actions.front() : std::string_view{};
+    ReadHoldFor(object, single, event);
+    ReadSlideValue(object, single, event);
     if (actions.size() != 1) return;
 
     const std::string_view action = actions.front();
@@ -131,30 +143,52 @@ class EventReader {
       event.kind = InputEvent::Kind::Key;
       ReadKey(value, event);
     } else {
-      event.kind = InputEvent::Kind::Click;
-      ReadClickPath(value, event);
+      event.kind = action == "click" ? InputEvent::Kind::Click : InputEvent::Kind::Slide;
+      ReadUiPath(value, std::string(action), event);
     }
   }
 
-  // "for" belongs to "hold" (which needs it) and "key" (which may have it), and to nothing else.
-  void CheckHoldFor(const Json& object, std::string_view action, InputEvent& event) {
-    const bool hasFor = object.contains("for");
-    if (action == "hold" && !hasFor) {
-      Fail(pointer_, "\"hold\" needs \"for\" (seconds to hold)");
-      return;
+  // The number under a companion key when `action` takes it; a missing, misplaced or non-numeric
+  // one is reported and gives nothing.
+  std::optional<double> ReadCompanion(const Json& object, std::string_view action, const CompanionKey& companion) {
+    const std::string key(companion.key);
+    const bool has = object.contains(key);
+    if (action == companion.neededBy && !has) {
+      Fail(pointer_, Quoted(companion.neededBy) + " needs " + Quoted(key) + " (" + std::string(companion.meaning) + ")");
+      return std::nullopt;
     }
-    if (!hasFor) return;
-    if (!action.empty() && action != "hold" && action != "key") {
-      Fail(At("for"), "\"for\" only goes with \"hold\" and \"key\"");
-      return;
+    if (!has) return std::nullopt;
+    if (!action.empty() && !IsOneOf(action, companion.goesWith)) {
+      std::vector<std::string> owners;
+      for (std::string_view owner : companion.goesWith) owners.push_back(Quoted(owner));
+      Fail(At(key), Quoted(key) + " only goes with " + ListOf(owners, "and"));
+      return std::nullopt;
     }
-    const Json& seconds = object.at("for");
-    if (!seconds.is_number()) {
-      Fail(At("for"), "expected a number, got " + DescribeJson(seconds));
-    } else if (const double value = seconds.get<double>(); !std::isfinite(value) || value <= 0) {
-      Fail(At("for"), "expected seconds > 0, got " + DescribeJson(seconds));
+    const Json& number = object.at(key);
+    if (!number.is_number()) {
+      Fail(At(key), "expected a number, got " + DescribeJson(number));
+      return std::nullopt;
+    }
+    return number.get<double>();
+  }
+
+  void ReadHoldFor(const Json& object, std::string_view action, InputEvent& event) {
+    const std::optional<double> seconds = ReadCompanion(object, action, kHoldFor);
+    if (!seconds) return;
+    if (!std::isfinite(*seconds) || *seconds <= 0) {
+      Fail(At("for"), "expected seconds > 0, got " + DescribeJson(object.at("for")));
     } else {
-      event.holdFor = value;
+      event.holdFor = *seconds;
+    }
+  }
+
+  void ReadSlideValue(const Json& object, std::string_view action, InputEvent& event) {
+    const std::optional<double> value = ReadCompanion(object, action, kSlideValue);
+    if (!value) return;
+    if (!std::isfinite(*value) || std::abs(*value) > std::numeric_limits<float>::max()) {
+      Fail(At("value"), "expected a finite number, got " + DescribeJson(object.at("value")));
+    } else {
+      event.value = static_cast<float>(*value);
     }
   }
 
@@ -201,10 +235,10 @@ class EventReader {
     }
   }
 
-  void ReadClickPath(const Json& value, InputEvent& event) {
-    if (!ReadName(value, "click", "a UI path", event.name)) return;
+  void ReadUiPath(const Json& value, const std::string& action, InputEvent& event) {
+    if (!ReadName(value, action, "a UI path", event.name)) return;
     if (event.name.front() != '/') {
-      Fail(At("click"), "expected a UI path starting with \"/\", got " + DescribeJson(value));
+      Fail(At(action), "expected a UI path starting with \"/\", got " + DescribeJson(value));
     }
   }
 

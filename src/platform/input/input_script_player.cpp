@@ -12,7 +12,7 @@ constexpr double kTimeSlack = 1e-6;
 InputScriptPlayer::InputScriptPlayer(InputScript script)
     : script_(std::move(script)), fired_(script_.events.size(), false) {}
 
-std::vector<std::string> InputScriptPlayer::Apply(long frame, double unscaledTime, VirtualInput& input) {
+std::vector<UiAction> InputScriptPlayer::Apply(long frame, double unscaledTime, VirtualInput& input) {
   // Release one-frame presses from earlier frames and holds whose time is up. A button or key
   // another running press or hold still holds stays down.
   auto ended = [&](const Held& held) {
@@ -35,7 +35,7 @@ std::vector<std::string> InputScriptPlayer::Apply(long frame, double unscaledTim
   held_.erase(firstEnded, held_.end());
 
   // Fire what is due, in file order.
-  std::vector<std::string> clicks;
+  std::vector<UiAction> ui;
   for (std::size_t i = 0; i < script_.events.size(); ++i) {
     const InputEvent& event = script_.events[i];
     const bool due = (event.frame && *event.frame <= frame) || (event.time && *event.time <= unscaledTime + kTimeSlack);
@@ -61,11 +61,14 @@ std::vector<std::string> InputScriptPlayer::Apply(long frame, double unscaledTim
           held_.push_back({.isKey = true, .button = {}, .key = event.key, .releaseAfterFrame = frame});
         break;
       case InputEvent::Kind::Click:
-        clicks.push_back(event.name);
+        ui.push_back({.path = event.name, .value = std::nullopt});
+        break;
+      case InputEvent::Kind::Slide:
+        ui.push_back({.path = event.name, .value = event.value});
         break;
     }
   }
-  return clicks;
+  return ui;
 }
 
 bool InputScriptPlayer::finished() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -10,16 +11,19 @@
 #include "platform/ui/hold_button.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/look_pad.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/ui_system.h"
 
 namespace {
 
-// The nearest object at or above `hit` with an enabled click handler: the one a click presses.
-const GameObject* Clickable(const GameObject* hit) {
+// The nearest enabled handler of that kind at or above `hit`, as the UI picks the control a
+// press goes to (its click target, or the control that follows the pointer).
+template <class Handler>
+Handler* NearestHandler(const GameObject* hit) {
   for (const GameObject* o = hit; o; o = o->parent())
-    for (IPointerClickHandler* handler : o->GetComponents<IPointerClickHandler>())
+    for (Handler* handler : o->GetComponents<Handler>())
       if (const auto* component = dynamic_cast<const Component*>(handler); component && component->isActiveAndEnabled())
-        return o;
+        return handler;
   return nullptr;
 }
 
@@ -46,18 +50,67 @@ DesktopInput::PointerObserver InputRecorder::PointerObserver() {
 
 std::string InputRecorder::ClickTargetAt(Vector2 position) const {
   if (!ui_) return {};
-  const GameObject* target = Clickable(ui_->RaycastTarget(position));
-  return target ? target->path() : std::string();
+  const auto* target = dynamic_cast<const Component*>(NearestHandler<IPointerClickHandler>(ui_->RaycastTarget(position)));
+  return target ? target->gameObject()->path() : std::string();
+}
+
+void InputRecorder::FollowSliderPressed(int pointerId, Vector2 position) {
+  if (!ui_) return;
+  Slider* slider = dynamic_cast<Slider*>(NearestHandler<IPointerHandler>(ui_->RaycastTarget(position)));
+  if (!slider) return;
+  auto it = std::find_if(draggedSliders_.begin(), draggedSliders_.end(),
+                         [&](const DraggedSlider& d) { return d.slider == slider; });
+  if (it == draggedSliders_.end()) {
+    const int listener =
+        slider->AddValueListener([this, path = slider->gameObject()->path()](float value) { HeardSlide(path, value); });
+    draggedSliders_.push_back({.slider = slider, .pointers = {}, .listener = listener});
+    it = std::prev(draggedSliders_.end());
+  }
+  it->pointers.insert(pointerId);
+}
+
+void InputRecorder::HeardSlide(const std::string& path, float value) {
+  Engine* engine = Engine::TryCurrent();
+  if (!engine) return;
+  // The UI delivers pointer events at step 1, before this recorder's BeginFrame; a change after
+  // that (a script's Update, a click's call) is game code, which the replay runs by itself.
+  const long frame = engine->time().frameCount;
+  if (frame <= deliveredFrame_) return;
+  InputEvent event;
+  event.kind = InputEvent::Kind::Slide;
+  event.frame = frame;
+  event.name = path;
+  event.value = value;
+  events_.push_back(std::move(event));
+}
+
+void InputRecorder::BeginFrame() {
+  if (Engine* engine = Engine::TryCurrent()) deliveredFrame_ = engine->time().frameCount;
+  // Kept through the frame of the release, so a drag that starts and ends within one frame is heard.
+  std::erase_if(draggedSliders_, [](const DraggedSlider& d) {
+    if (d.slider && !d.pointers.empty()) return false;
+    if (d.slider) d.slider->RemoveValueListener(d.listener);
+    return true;
+  });
+}
+
+InputRecorder::~InputRecorder() {
+  for (const DraggedSlider& dragged : draggedSliders_)
+    if (dragged.slider) dragged.slider->RemoveValueListener(dragged.listener);
 }
 
 void InputRecorder::ObservePointer(PointerPhase phase, int pointerId, Vector2 position) {
   switch (phase) {
     case PointerPhase::Down:
+      // As the UI does: a pointer that goes down again without coming up let go of its old press.
+      for (DraggedSlider& dragged : draggedSliders_) dragged.pointers.erase(pointerId);
       pressedTargets_[pointerId] = ClickTargetAt(position);
+      FollowSliderPressed(pointerId, position);
       return;
     case PointerPhase::Move:
       return;
     case PointerPhase::Up: {
+      for (DraggedSlider& dragged : draggedSliders_) dragged.pointers.erase(pointerId);
       // As the UI decides it: a click needs the release to land on the control that was pressed.
       const auto it = pressedTargets_.find(pointerId);
       if (it == pressedTargets_.end()) return;
@@ -67,6 +120,7 @@ void InputRecorder::ObservePointer(PointerPhase phase, int pointerId, Vector2 po
     }
     case PointerPhase::Cancel:
       pressedTargets_.clear();
+      for (DraggedSlider& dragged : draggedSliders_) dragged.pointers.clear();
       return;
   }
 }
@@ -188,6 +242,10 @@ std::string InputRecorder::ToJsonText() const {
         if (e.holdFor > 0) event["for"] = e.holdFor;
         break;
       case InputEvent::Kind::Click: event["click"] = e.name; break;
+      case InputEvent::Kind::Slide:
+        event["slide"] = e.name;
+        event["value"] = e.value;
+        break;
     }
     events.push_back(std::move(event));
   }

@@ -3,8 +3,12 @@
 // replays headless to the same result when the run used the same seed and frame times. Each
 // frame it notes what the game saw: the axes' values (kept until they change), each button hold
 // (one "press" for a single frame, else a "hold" lasting to the frame it ended), each key held
-// (a "key", with "for" when held past one frame), and the UI clicks the player made. Only what
-// the game reads through virtual input and clicks replays; a slider dragged by the pointer does not.
+// (a "key", with "for" when held past one frame), the UI clicks the player made, and the value
+// of each slider the player drags: a "slide" for every change the drag made, on its frame (the
+// game may read the value or hear it change on any frame, so the final value alone would replay
+// a different session). Changes game code makes to a held slider are not the player's and are
+// left out. Only these replay: what the game reads some other way (the pointer's position
+// itself, a drag on a control that is not a slider) is not recorded.
 //
 //   InputRecorder recorder(&ui);
 //   engine.AddSystem(recorder);   // and desktop.SetPointerObserver(recorder.PointerObserver())
@@ -19,20 +23,28 @@
 #include <vector>
 
 #include "platform/app/engine.h"
+#include "platform/core/ref.h"
 #include "platform/input/input_script.h"
 #include "platform/render/desktop_input.h"
 
+class Slider;
 class UiSystem;
 
 class InputRecorder : public EngineSystem {
  public:
-  /// `ui` answers which control a pointer lands on (nullptr: no clicks are recorded).
+  /// `ui` answers which control a pointer lands on (nullptr: no clicks or slides are recorded).
   explicit InputRecorder(const UiSystem* ui);
+  ~InputRecorder() override;
+  InputRecorder(const InputRecorder&) = delete;
+  InputRecorder& operator=(const InputRecorder&) = delete;
 
-  /// After every other system's step 5, so the frame's input is settled.
+  /// After every other system's step 1 (the UI has taken the frame's pointer events) and step 5
+  /// (the frame's input is settled).
   int priority() const override { return 1000; }
   /// Learns the axes and buttons the scene's on-screen controls feed.
   void OnSceneLoaded(Scene& scene) override;
+  /// Marks the end of the UI's pointer delivery; lets go of sliders no pointer holds.
+  void BeginFrame() override;
   void AfterUpdate(float dt) override;
 
   /// What DesktopInput should call with its pointer events.
@@ -53,7 +65,17 @@ class InputRecorder : public EngineSystem {
     long lastFrame;
     double lastTime;
   };
+  /// A slider some pointer went down on, listened to until every such pointer is up.
+  struct DraggedSlider {
+    Ref<Slider> slider;
+    std::set<int> pointers;
+    int listener = 0;
+  };
   void ObservePointer(PointerPhase phase, int pointerId, Vector2 position);
+  /// Starts or goes on listening to the slider a press at `position` goes to, if it is one.
+  void FollowSliderPressed(int pointerId, Vector2 position);
+  /// A dragged slider's value changed: the player's drag when the UI is delivering pointer events.
+  void HeardSlide(const std::string& path, float value);
   /// The scene path of the clickable control a pointer at `position` lands on, or "".
   std::string ClickTargetAt(Vector2 position) const;
   /// Follows one button or key through this frame; a hold that ended goes to `ended`.
@@ -74,7 +96,9 @@ class InputRecorder : public EngineSystem {
   std::map<KeyCode, OpenHold> keyHolds_;
   std::map<int, std::string> pressedTargets_;  // pointer id -> control it went down on
   std::vector<std::string> pendingClicks_;      // clicks of the frame being recorded
+  std::vector<DraggedSlider> draggedSliders_;
   std::vector<InputEvent> events_;  // every event has a frame
   long lastFrame_ = 0;
   double lastTime_ = 0;
+  long deliveredFrame_ = 0;  // the frame whose pointer events the UI has delivered
 };

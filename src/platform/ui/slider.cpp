@@ -5,6 +5,7 @@
 
 #include "platform/content/registry.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/ui/rect_transform.h"
 
 float Slider::Constrain(float value) const {
@@ -18,7 +19,16 @@ float Slider::Constrain(float value) const {
 void Slider::Notify() {
   onValueChanged.Invoke();
   const auto listeners = listeners_;  // a listener may add or remove listeners
-  for (const auto& listener : listeners) listener(value_);
+  for (const auto& [id, listener] : listeners) listener(value_);
+}
+
+int Slider::AddValueListener(std::function<void(float)> listener) {
+  listeners_.emplace_back(nextListenerId_, std::move(listener));
+  return nextListenerId_++;
+}
+
+void Slider::RemoveValueListener(int id) {
+  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
 void Slider::Set(float value, bool notify) {
@@ -68,6 +78,15 @@ void Slider::FollowPointer(Vector2 position) {
   float fraction = horizontal ? (position.x - rect.min.x) / length : (position.y - rect.min.y) / length;
   if (direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom) fraction = 1.0f - fraction;
   SetNormalizedValue(fraction);
+}
+
+void Slider::SetValueFromInput(float value) {
+  if (!IsInteractable()) {
+    // Input scripts slide by path; saying why nothing happened saves a long hunt.
+    Debug::Log("slide: " + gameObject()->path() + " is not interactable now");
+    return;
+  }
+  SetValue(value);
 }
 
 void Slider::OnPointerDown(const PointerEvent& event) {

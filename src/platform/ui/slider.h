@@ -1,11 +1,14 @@
 #pragma once
 // Slider: a value between minValue and maxValue, shown as a bar filled to the value. Setting
 // the value clamps it to the range (and rounds it when wholeNumbers); a change runs the
-// onValueChanged calls and listeners. An interactable slider follows a pointer dragged along it.
+// onValueChanged calls and listeners. An interactable slider follows a pointer dragged along it,
+// and takes a value by path the same way (Engine::Slide: input scripts, recorded sessions).
 
 #include <functional>
+#include <utility>
 #include <vector>
 
+#include "platform/app/engine.h"
 #include "platform/content/bound_event.h"
 #include "platform/math/types.h"
 #include "platform/ui/pointer_events.h"
@@ -13,7 +16,7 @@
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-class Slider : public Selectable, public IPointerHandler {
+class Slider : public Selectable, public IPointerHandler, public IValueControl {
  public:
   SliderDirection direction = SliderDirection::LeftToRight;
   Color fillColor = Color::white();
@@ -36,10 +39,15 @@ class Slider : public Selectable, public IPointerHandler {
   float normalizedValue() const;
   void SetNormalizedValue(float fraction);
 
-  /// Called with the new value after each change (the scene's bound calls run first).
-  void AddValueListener(std::function<void(float)> listener) { listeners_.push_back(std::move(listener)); }
+  /// Called with the new value after each change (the scene's bound calls run first); returns
+  /// the id RemoveValueListener takes.
+  int AddValueListener(std::function<void(float)> listener);
+  /// Removes that one listener (an id it does not have: nothing).
+  void RemoveValueListener(int id);
   void RemoveAllValueListeners() { listeners_.clear(); }
 
+  /// As a drag to that value: SetValue when interactable, else nothing (and says so).
+  void SetValueFromInput(float value) override;
   void OnPointerDown(const PointerEvent& event) override;
   void OnDrag(const PointerEvent& event) override;
   void OnPointerUp(const PointerEvent& event) override;
@@ -60,5 +68,6 @@ class Slider : public Selectable, public IPointerHandler {
   float max_ = 1.0f;
   float value_ = 0.0f;  // as set; a file may leave it outside the range, value() constrains it
   bool wholeNumbers_ = false;
-  std::vector<std::function<void(float)>> listeners_;
+  std::vector<std::pair<int, std::function<void(float)>>> listeners_;
+  int nextListenerId_ = 1;
 };

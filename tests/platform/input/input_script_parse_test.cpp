@@ -26,13 +26,14 @@ TEST(InputScriptParse, ReadsEveryKindOfEvent) {
     { "t": 2.5, "hold": "Fire1", "for": 1.5 },
     { "frame": 400, "click": "/Canvas/InstructionPanel/OkButton" },
     { "t": 6.0, "key": "C" },
-    { "t": 7.0, "key": "W", "for": 2 }
+    { "t": 7.0, "key": "W", "for": 2 },
+    { "frame": 120, "slide": "/Canvas/Settings/Volume", "value": 0.4 }
   ] })";
   LoadErrors errors;
   const std::optional<InputScript> script = InputScript::Parse(text, kFile, errors);
   ASSERT_TRUE(script) << errors.ToString();
   EXPECT_TRUE(errors.empty());
-  ASSERT_EQ(script->events.size(), 6u);
+  ASSERT_EQ(script->events.size(), 7u);
 
   const InputEvent& axis = script->events[0];
   EXPECT_EQ(axis.kind, InputEvent::Kind::Axis);
@@ -61,6 +62,12 @@ TEST(InputScriptParse, ReadsEveryKindOfEvent) {
   EXPECT_EQ(script->events[4].holdFor, 0) << "a key without \"for\" is pressed for one frame";
   EXPECT_EQ(script->events[5].key, KeyCode::W);
   EXPECT_EQ(script->events[5].holdFor, 2);
+
+  const InputEvent& slide = script->events[6];
+  EXPECT_EQ(slide.kind, InputEvent::Kind::Slide);
+  EXPECT_EQ(slide.frame, 120);
+  EXPECT_EQ(slide.name, "/Canvas/Settings/Volume");
+  EXPECT_EQ(slide.value, 0.4f);
 }
 
 TEST(InputScriptParse, AnEmptyTimelineIsAScript) {
@@ -103,7 +110,7 @@ const std::vector<BrokenScript> kBrokenScripts = {
     {"NoTiming", R"({"events": [{"press": "Fire1"}]})",
      {kP + "/events/0: missing \"t\" (seconds) or \"frame\" (frame number)"}},
     {"NoAction", R"({"events": [{"t": 1}]})",
-     {kP + "/events/0: missing an action (axis, press, hold, key or click)"}},
+     {kP + "/events/0: missing an action (axis, press, hold, key, click or slide)"}},
     {"TwoActions", R"({"events": [{"t": 1, "press": "Fire1", "click": "/Canvas/Ok"}]})",
      {kP + "/events/0: one action per event, got press and click"}},
     {"HoldWithoutFor", R"({"events": [{"t": 1, "hold": "Fire1"}]})",
@@ -126,6 +133,22 @@ const std::vector<BrokenScript> kBrokenScripts = {
            "\"Escape\", \"UpArrow\", \"F1\")"}},
     {"ClickRelativePath", R"({"events": [{"frame": 4, "click": "Canvas/Ok"}]})",
      {kP + "/events/0/click: expected a UI path starting with \"/\", got \"Canvas/Ok\""}},
+    {"SlideWithoutValue", R"({"events": [{"frame": 4, "slide": "/Canvas/Volume"}]})",
+     {kP + "/events/0: \"slide\" needs \"value\" (the control's new value)"}},
+    {"ValueWithoutSlide", R"({"events": [{"frame": 4, "click": "/Canvas/Ok", "value": 1}]})",
+     {kP + "/events/0/value: \"value\" only goes with \"slide\""}},
+    {"ForWithSlide", R"({"events": [{"frame": 4, "slide": "/Canvas/Volume", "value": 1, "for": 2}]})",
+     {kP + "/events/0/for: \"for\" only goes with \"hold\" and \"key\""}},
+    {"ValueAloneIsNoAction", R"({"events": [{"frame": 4, "value": 1}]})",
+     {kP + "/events/0: missing an action (axis, press, hold, key, click or slide)"}},
+    {"ValueText", R"({"events": [{"frame": 4, "slide": "/Canvas/Volume", "value": "loud"}]})",
+     {kP + "/events/0/value: expected a number, got \"loud\""}},
+    {"ValueTooLargeForTheControl", R"({"events": [{"frame": 4, "slide": "/Canvas/Volume", "value": 1e39}]})",
+     {kP + "/events/0/value: expected a finite number, got 1e+39"}},
+    {"SlidePathNotAString", R"({"events": [{"frame": 4, "slide": 3, "value": 1}]})",
+     {kP + "/events/0/slide: expected a UI path, got 3"}},
+    {"SlideRelativePath", R"({"events": [{"frame": 4, "slide": "Canvas/Volume", "value": 1}]})",
+     {kP + "/events/0/slide: expected a UI path starting with \"/\", got \"Canvas/Volume\""}},
     {"AxisNotAnObject", R"({"events": [{"t": 0, "axis": 1}]})",
      {kP + "/events/0/axis: expected an object of axis names and values, got 1"}},
     {"AxisEmpty", R"({"events": [{"t": 0, "axis": {}}]})",
@@ -136,7 +159,7 @@ const std::vector<BrokenScript> kBrokenScripts = {
     {"AxisNameIsEscapedInThePointer", R"({"events": [{"t": 0, "axis": {"Look/Up": null}}]})",
      {kP + "/events/0/axis/Look~1Up: expected a number, got null"}},
     {"TypoInAKey", R"({"events": [{"t": 1, "hold": "Fire1", "fro": 2}]})",
-     {kP + "/events/0/fro: unknown key \"fro\" (an event has t, frame, axis, press, hold, for, key or click)",
+     {kP + "/events/0/fro: unknown key \"fro\" (an event has t, frame, axis, press, hold, for, key, click, slide or value)",
       kP + "/events/0: \"hold\" needs \"for\" (seconds to hold)"}},
     {"EventNotAnObject", R"({"events": ["press"]})", {kP + "/events/0: expected an event object, got \"press\""}},
     {"LongTextIsShortened", R"({"events": [{"t": "a very long piece of text that goes on and on", "press": "J"}]})",

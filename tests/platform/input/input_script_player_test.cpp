@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/input/input_script.h"
 
+void PrintTo(const UiAction& action, std::ostream* os) {
+  *os << (action.value ? "slide " : "click ") << action.path;
+  if (action.value) *os << " to " << *action.value;
+}
+
 namespace {
+
+UiAction ClickOn(std::string path) { return {.path = std::move(path), .value = std::nullopt}; }
+UiAction SlideTo(std::string path, float value) { return {.path = std::move(path), .value = value}; }
 
 InputScript ScriptFrom(const std::string& text) {
   LoadErrors errors;
@@ -25,13 +34,13 @@ class ScriptRun : public testing::Test {
     clock_ = 0.0;
   }
 
-  // Plays one frame and returns what was clicked in it.
-  std::vector<std::string> Step() {
+  // Plays one frame and returns what it did to the UI.
+  std::vector<UiAction> Step() {
     ++frame_;
     if (frame_ > 1) clock_ += dt_;
-    std::vector<std::string> clicks = player_->Apply(frame_, clock_, input_);
+    std::vector<UiAction> ui = player_->Apply(frame_, clock_, input_);
     input_.BeginFrame();
-    return clicks;
+    return ui;
   }
 
   // The frames (from 1) on which `read` is true, over `frames` frames.
@@ -130,7 +139,7 @@ TEST_F(ScriptRun, EventsSkippedOverByALongFrameAllFire) {
   player_.emplace(ScriptFrom(R"({"events": [{"frame": 3, "click": "/A"}, {"t": 0.5, "click": "/B"},
                                             {"frame": 40, "click": "/C"}]})"));
   EXPECT_TRUE(player_->Apply(1, 0.0, input_).empty());
-  EXPECT_EQ(player_->Apply(20, 0.9, input_), (std::vector<std::string>{"/A", "/B"}));
+  EXPECT_EQ(player_->Apply(20, 0.9, input_), (std::vector<UiAction>{ClickOn("/A"), ClickOn("/B")}));
   EXPECT_TRUE(player_->Apply(21, 0.92, input_).empty());
 }
 
@@ -138,11 +147,29 @@ TEST_F(ScriptRun, ClicksAreReturnedOnceOnTheirFrame) {
   Start(R"({"events": [{"frame": 2, "click": "/Canvas/Ok"}, {"frame": 2, "click": "/Canvas/Next"},
                        {"t": 0.06, "click": "/Canvas/Retry"}]})",
         0.02f);
-  std::vector<std::vector<std::string>> clicks;
+  std::vector<std::vector<UiAction>> clicks;
   for (int i = 0; i < 5; ++i) clicks.push_back(Step());
-  const std::vector<std::vector<std::string>> expected = {
-      {}, {"/Canvas/Ok", "/Canvas/Next"}, {}, {"/Canvas/Retry"}, {}};
+  const std::vector<std::vector<UiAction>> expected = {
+      {}, {ClickOn("/Canvas/Ok"), ClickOn("/Canvas/Next")}, {}, {ClickOn("/Canvas/Retry")}, {}};
   EXPECT_EQ(clicks, expected);
+}
+
+TEST_F(ScriptRun, SlidesComeOnceOnTheirFrameInFileOrderWithClicks) {
+  Start(R"({"events": [{"frame": 2, "slide": "/Canvas/Volume", "value": 0.4},
+                       {"frame": 2, "click": "/Canvas/Apply"},
+                       {"frame": 2, "slide": "/Canvas/Volume", "value": 0.75},
+                       {"t": 0.06, "slide": "/Canvas/Sensitivity", "value": -3}]})",
+        0.02f);
+  std::vector<std::vector<UiAction>> ui;
+  for (int i = 0; i < 5; ++i) ui.push_back(Step());
+  const std::vector<std::vector<UiAction>> expected = {
+      {},
+      {SlideTo("/Canvas/Volume", 0.4f), ClickOn("/Canvas/Apply"), SlideTo("/Canvas/Volume", 0.75f)},
+      {},
+      {SlideTo("/Canvas/Sensitivity", -3.0f)},
+      {}};
+  EXPECT_EQ(ui, expected);
+  EXPECT_TRUE(player_->finished()) << "a slide holds nothing down";
 }
 
 TEST_F(ScriptRun, KeyPressLastsOneFrame) {

@@ -1,6 +1,7 @@
 // A play session recorded in the window replays headless to the same result: the recording is
-// made from real window events (keys, mouse buttons, mouse look, a UI click), written as an input
-// script file, read back and played into a fresh headless engine with the same frame times.
+// made from real window events (keys, mouse buttons, mouse look, a UI click, a slider dragged),
+// written as an input script file, read back and played into a fresh headless engine with the
+// same frame times.
 
 #include <SDL.h>
 
@@ -13,6 +14,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
 #include "render_fixture.h"
 
 namespace {
@@ -31,11 +33,16 @@ struct WalkerState {
   int transforms = 0;
   int clicks = 0;
   int emoteFrames = 0;  // a plain key held down
+  std::vector<std::pair<long, float>> volumeHeard;  // frame and value of each change of the slider
+  std::vector<float> volumeRead;                    // the slider's value as each Update read it
 };
 
 class Walker : public Script, public WalkerState {
  public:
+  Ref<Slider> volume;
+
   void Update() override {
+    if (volume) volumeRead.push_back(volume->value());
     position += Vector3(Input::GetAxis("Horizontal"), 0, Input::GetAxis("Vertical")) * Time::deltaTime();
     if (Input::GetButtonDown("Jump")) ++jumps;
     if (Input::GetButton("Fire1")) ++fireFrames;
@@ -47,18 +54,27 @@ class Walker : public Script, public WalkerState {
   }
 };
 
-// The same scene in both runs: the walker and a button (reference rectangle 0,0 200x100).
+GameObject* MakeElement(Engine& engine, const std::string& name, GameObject* canvas, Vector2 min, Vector2 size) {
+  GameObject* object = engine.world().CreateGameObject(name);
+  object->transform()->SetParent(canvas->transform(), false);
+  auto* rect = object->AddComponent<RectTransform>();
+  rect->anchorMin = rect->anchorMax = rect->pivot = Vector2{0, 0};
+  rect->anchoredPosition = min;
+  rect->sizeDelta = size;
+  return object;
+}
+
+// The same scene in both runs: the walker, a button (reference rectangle 0,0 200x100) and a
+// volume slider (400,0 400x100, values 0 to 1).
 Walker* BuildScene(Engine& engine) {
   Walker* walker = engine.world().CreateGameObject("Player")->AddComponent<Walker>();
   GameObject* canvas = engine.world().CreateGameObject("Canvas");
   canvas->AddComponent<Canvas>();
-  GameObject* button = engine.world().CreateGameObject("Transform");
-  button->transform()->SetParent(canvas->transform(), false);
-  auto* rect = button->AddComponent<RectTransform>();
-  rect->anchorMin = rect->anchorMax = rect->pivot = Vector2{0, 0};
-  rect->sizeDelta = {200, 100};
+  GameObject* button = MakeElement(engine, "Transform", canvas, {0, 0}, {200, 100});
   button->AddComponent<Image>();
   button->AddComponent<Button>()->onClick.AddListener([walker] { ++walker->clicks; });
+  walker->volume = MakeElement(engine, "Volume", canvas, {400, 0}, {400, 100})->AddComponent<Slider>();
+  walker->volume->AddValueListener([walker](float v) { walker->volumeHeard.emplace_back(Time::frameCount(), v); });
   return walker;
 }
 
@@ -76,6 +92,14 @@ SDL_Event Mouse(Uint8 button, bool down, int x, int y) {
   e.button.y = y;
   return e;
 }
+// The mouse moved to (x, y) in the window; a drag when its left button went down on the UI.
+SDL_Event MoveTo(int x, int y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = y;
+  return e;
+}
 SDL_Event Motion(int dx, int dy) {
   SDL_Event e{};
   e.type = SDL_MOUSEMOTION;
@@ -86,7 +110,8 @@ SDL_Event Motion(int dx, int dy) {
   return e;
 }
 
-// What the player does, by frame. The window is 320 x 180: (20, 170) is on the button.
+// What the player does, by frame. The window is 320 x 180: (20, 170) is on the button, and the
+// slider spans x 100 to 200 at y 170 (x 120 is a fifth along).
 std::vector<SDL_Event> EventsOfFrame(int frame) {
   switch (frame) {
     case 2: return {Key(SDL_SCANCODE_W, true)};
@@ -102,7 +127,13 @@ std::vector<SDL_Event> EventsOfFrame(int frame) {
     case 22: return {Mouse(SDL_BUTTON_LEFT, true, 20, 170)};
     case 23: return {Mouse(SDL_BUTTON_LEFT, false, 20, 170)};
     case 25: return {Key(SDL_SCANCODE_D, false), Key(SDL_SCANCODE_LSHIFT, true)};
-    case 30: return {Key(SDL_SCANCODE_A, true)};  // held to the end of the session
+    case 26: return {Mouse(SDL_BUTTON_LEFT, true, 120, 170)};
+    case 27: return {MoveTo(150, 170)};
+    case 28: return {MoveTo(160, 170), MoveTo(170, 170)};
+    case 30: return {Key(SDL_SCANCODE_A, true), MoveTo(250, 170)};  // A held to the end; the drag runs off the end
+    case 31: return {MoveTo(180, 170), Mouse(SDL_BUTTON_LEFT, false, 180, 170)};
+    case 32: return {MoveTo(130, 170)};  // the button is up: no drag
+    case 34: return {Mouse(SDL_BUTTON_LEFT, true, 110, 170), MoveTo(140, 170), Mouse(SDL_BUTTON_LEFT, false, 140, 170)};
     default: return {};
   }
 }
@@ -147,6 +178,14 @@ TEST(InputRecorder, ARecordedSessionReplaysHeadlessToTheSameResult) {
   EXPECT_EQ(recorded.emoteFrames, 8);
   EXPECT_NE(recorded.look, 0.0f);
   EXPECT_GT(recorded.position.z, 0.0f);
+  // Two moves in a frame are two changes the game hears.
+  const std::vector<std::pair<long, float>> dragged = {{26, 0.2f}, {27, 0.5f}, {28, 0.6f}, {28, 0.7f},
+                                                       {30, 1.0f}, {31, 0.8f}, {34, 0.1f}, {34, 0.4f}};
+  ASSERT_EQ(recorded.volumeHeard.size(), dragged.size()) << scriptText;
+  for (std::size_t i = 0; i < dragged.size(); ++i) {
+    EXPECT_EQ(recorded.volumeHeard[i].first, dragged[i].first);
+    EXPECT_NEAR(recorded.volumeHeard[i].second, dragged[i].second, 1e-5f);
+  }
 
   LoadErrors errors;
   std::optional<InputScript> script = InputScript::Parse(scriptText, "session.json", errors);
@@ -169,6 +208,8 @@ TEST(InputRecorder, ARecordedSessionReplaysHeadlessToTheSameResult) {
   EXPECT_EQ(replayed->transforms, recorded.transforms);
   EXPECT_EQ(replayed->clicks, recorded.clicks);
   EXPECT_EQ(replayed->emoteFrames, recorded.emoteFrames);
+  EXPECT_EQ(replayed->volumeHeard, recorded.volumeHeard) << scriptText;
+  EXPECT_EQ(replayed->volumeRead, recorded.volumeRead);
 }
 
 TEST(InputRecorder, WritesOneFrameNumberedEventPerLine) {
@@ -192,6 +233,101 @@ TEST(InputRecorder, WritesOneFrameNumberedEventPerLine) {
   LoadErrors errors;
   EXPECT_TRUE(InputScript::LoadFile(file.string(), errors));
   std::filesystem::remove_all(file.parent_path());
+}
+
+// Pointer events fed to the UI and told to the recorder, as the window's input does.
+class RecordedPointer {
+ public:
+  RecordedPointer(UiSystem& ui, InputRecorder& recorder) : ui_(ui), observe_(recorder.PointerObserver()) {}
+  void Down(Vector2 at, int id = 0) { ui_.PointerDown(id, at), observe_(PointerPhase::Down, id, at); }
+  void Move(Vector2 at, int id = 0) { ui_.PointerMove(id, at), observe_(PointerPhase::Move, id, at); }
+  void Up(Vector2 at, int id = 0) { ui_.PointerUp(id, at), observe_(PointerPhase::Up, id, at); }
+  void Cancel() { ui_.CancelPointers(), observe_(PointerPhase::Cancel, 0, Vector2{0.0f}); }
+
+ private:
+  UiSystem& ui_;
+  DesktopInput::PointerObserver observe_;
+};
+
+// A headless engine with the UI, and a volume slider (reference 0,0 400x100) and a locked gauge
+// (0,200 400x100) on a canvas.
+class SliderRecording : public testing::Test {
+ protected:
+  SliderRecording() {
+    engine.AddSystem(ui);
+    GameObject* canvas = engine.world().CreateGameObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    volume = MakeElement(engine, "Volume", canvas, {0, 0}, {400, 100})->AddComponent<Slider>();
+    gauge = MakeElement(engine, "Gauge", canvas, {0, 200}, {400, 100})->AddComponent<Slider>();
+    gauge->interactable = false;
+  }
+  ~SliderRecording() override { engine.RemoveSystem(ui); }
+
+  Engine engine{EngineConfig{}};
+  UiSystem ui;
+  Slider* volume = nullptr;
+  Slider* gauge = nullptr;
+};
+
+TEST_F(SliderRecording, WritesASlideForEachChangeTheDragMadeOnItsFrame) {
+  InputRecorder recorder(&ui);
+  engine.AddSystem(recorder);
+  RecordedPointer pointer(ui, recorder);
+
+  const auto frame = [&] { engine.Tick(0.02f); };
+  pointer.Down({100, 50});  // 1: a quarter along
+  frame();
+  pointer.Move({100, 60});  // 2: it has not moved along the slider
+  frame();
+  volume->SetValue(0.6f);   // 3: the game's own change, while the player holds it still
+  frame();
+  pointer.Move({150, 50});  // 4: two moves, then let go
+  pointer.Move({200, 50});
+  pointer.Up({200, 50});
+  frame();
+  volume->SetValue(0.9f);   // 5: a pointer that is up drags nothing
+  pointer.Move({300, 50});
+  frame();
+  pointer.Down({300, 50});  // 6: a tap is a drag of one frame
+  pointer.Up({300, 50});
+  frame();
+  pointer.Down({50, 250});  // 7: a locked slider does not follow
+  pointer.Move({350, 250});
+  pointer.Up({350, 250});
+  frame();
+  pointer.Down({100, 50}, 2);  // 8: a finger, cancelled while still down (the window lost focus)
+  frame();
+  pointer.Cancel();
+  frame();
+  pointer.Down({300, 50}, 3);  // 10: a new finger presses; the cancelled one moves nothing
+  pointer.Move({100, 50}, 2);
+  frame();
+  engine.RemoveSystem(recorder);
+
+  EXPECT_EQ(recorder.ToJsonText(),
+            "{\"events\": [\n"
+            "  {\"frame\":1,\"slide\":\"/Canvas/Volume\",\"value\":0.25},\n"
+            "  {\"frame\":4,\"slide\":\"/Canvas/Volume\",\"value\":0.375},\n"
+            "  {\"frame\":4,\"slide\":\"/Canvas/Volume\",\"value\":0.5},\n"
+            "  {\"frame\":6,\"slide\":\"/Canvas/Volume\",\"value\":0.75},\n"
+            "  {\"frame\":8,\"slide\":\"/Canvas/Volume\",\"value\":0.25},\n"
+            "  {\"frame\":10,\"slide\":\"/Canvas/Volume\",\"value\":0.75}\n"
+            "]}\n");
+  EXPECT_FLOAT_EQ(gauge->value(), 0);
+}
+
+TEST_F(SliderRecording, ARecorderGoneMidDragLeavesTheSliderWorking) {
+  {
+    InputRecorder recorder(&ui);
+    engine.AddSystem(recorder);
+    RecordedPointer(ui, recorder).Down({100, 50});
+    engine.Tick(0.02f);
+    engine.RemoveSystem(recorder);
+  }
+  std::vector<float> heard;
+  volume->AddValueListener([&](float v) { heard.push_back(v); });
+  volume->SetValue(0.9f);  // would call into the recorder if it had left its listener behind
+  EXPECT_EQ(heard, std::vector<float>{0.9f});
 }
 
 }  // namespace
