@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/content/content_folder.h"
+#include "platform/content/content_kinds.h"
 #include "platform/content/registry.h"
 #include "platform/core/world.h"
 #include "shooter/camera_hadler.h"
@@ -115,6 +116,9 @@ void RegisterShooterAssets() {
   RegisterRecordAsset<ResourcesManager>("ResourcesManager", "weapon catalogue");
   RegisterRecordAsset<CameraValues>("CameraValues", "shooter camera values");
   Registry::Global().Record<WeaponManager>("WeaponManager");
+  // Content validation loads every weapon and IK file, named by nothing or not.
+  ContentKinds::AddAsset<Weapon>("", ".weapon.json");
+  ContentKinds::AddAsset<IKPositions>("", ".ik.json");
 }
 
 }  // namespace MTP

@@ -89,6 +89,35 @@ TEST(CommandLine, ValidateContentNamesFileAndPointerInABrokenCopy) {
   EXPECT_NE(r.err.find("scenes/MainMenu.json:/objects/0/layer:"), std::string::npos) << r.err;
 }
 
+// Files no scene names are checked too, each broken one named, all in one run.
+TEST(CommandLine, ValidateContentNamesEveryBrokenFileNoSceneLoads) {
+  TempDir copy;
+  const fs::path content = copy.path() / "content";
+  fs::copy(TRANSFORMER_SOURCE_CONTENT, content, fs::copy_options::recursive);
+  struct Breakage {
+    const char* file;
+    const char* field;
+    nlohmann::json value;
+  };
+  const Breakage breakages[] = {
+      {"resources/SwimmingAnimator.controller.json", "parameters", 5},
+      {"resources/shooter/weapons/pistol.weapon.json", "fireRate", "fast"},
+      {"materials/steel.json", "color", "grey"},
+  };
+  for (const Breakage& b : breakages) {
+    const fs::path file = content / b.file;
+    nlohmann::json doc = nlohmann::json::parse(std::ifstream(file));
+    ASSERT_TRUE(doc.contains(b.field)) << b.file;
+    doc[b.field] = b.value;
+    std::ofstream(file) << doc.dump(1);
+  }
+
+  const ProcessResult r = Game({"--validate-content", "--content", content.string()}, {});
+  EXPECT_EQ(r.exitCode, 1);
+  for (const Breakage& b : breakages)
+    EXPECT_NE(r.err.find(std::string(b.file) + ":/" + b.field), std::string::npos) << b.file << " in\n" << r.err;
+}
+
 TEST(CommandLine, ABrokenSceneStopsAHeadlessRunWithFileAndPointer) {
   TempDir copy;
   fs::copy(TRANSFORMER_SOURCE_CONTENT, copy.path() / "content", fs::copy_options::recursive);
