@@ -14,6 +14,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
+#include "ui_rect.h"
 
 namespace {
 
@@ -90,12 +91,7 @@ class DesktopInputTest : public ::testing::Test {
       canvas = engine.world().CreateGameObject("Canvas");
       canvas->AddComponent<Canvas>();
     }
-    GameObject* object = engine.world().CreateGameObject(name);
-    object->transform()->SetParent(canvas->transform(), false);
-    auto* rect = object->AddComponent<RectTransform>();
-    rect->anchorMin = rect->anchorMax = rect->pivot = Vector2{0, 0};
-    rect->anchoredPosition = min;
-    rect->sizeDelta = size;
+    GameObject* object = MakeUiRect(engine.world(), name, canvas, min, size);
     object->AddComponent<Image>();
     return object;
   }

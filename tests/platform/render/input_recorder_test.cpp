@@ -54,26 +54,16 @@ class Walker : public Script, public WalkerState {
   }
 };
 
-GameObject* MakeElement(Engine& engine, const std::string& name, GameObject* canvas, Vector2 min, Vector2 size) {
-  GameObject* object = engine.world().CreateGameObject(name);
-  object->transform()->SetParent(canvas->transform(), false);
-  auto* rect = object->AddComponent<RectTransform>();
-  rect->anchorMin = rect->anchorMax = rect->pivot = Vector2{0, 0};
-  rect->anchoredPosition = min;
-  rect->sizeDelta = size;
-  return object;
-}
-
 // The same scene in both runs: the walker, a button (reference rectangle 0,0 200x100) and a
 // volume slider (400,0 400x100, values 0 to 1).
 Walker* BuildScene(Engine& engine) {
   Walker* walker = engine.world().CreateGameObject("Player")->AddComponent<Walker>();
   GameObject* canvas = engine.world().CreateGameObject("Canvas");
   canvas->AddComponent<Canvas>();
-  GameObject* button = MakeElement(engine, "Transform", canvas, {0, 0}, {200, 100});
+  GameObject* button = MakeUiRect(engine.world(), "Transform", canvas, {0, 0}, {200, 100});
   button->AddComponent<Image>();
   button->AddComponent<Button>()->onClick.AddListener([walker] { ++walker->clicks; });
-  walker->volume = MakeElement(engine, "Volume", canvas, {400, 0}, {400, 100})->AddComponent<Slider>();
+  walker->volume = MakeUiRect(engine.world(), "Volume", canvas, {400, 0}, {400, 100})->AddComponent<Slider>();
   walker->volume->AddValueListener([walker](float v) { walker->volumeHeard.emplace_back(Time::frameCount(), v); });
   return walker;
 }
@@ -257,8 +247,8 @@ class SliderRecording : public testing::Test {
     engine.AddSystem(ui);
     GameObject* canvas = engine.world().CreateGameObject("Canvas");
     canvas->AddComponent<Canvas>();
-    volume = MakeElement(engine, "Volume", canvas, {0, 0}, {400, 100})->AddComponent<Slider>();
-    gauge = MakeElement(engine, "Gauge", canvas, {0, 200}, {400, 100})->AddComponent<Slider>();
+    volume = MakeUiRect(engine.world(), "Volume", canvas, {0, 0}, {400, 100})->AddComponent<Slider>();
+    gauge = MakeUiRect(engine.world(), "Gauge", canvas, {0, 200}, {400, 100})->AddComponent<Slider>();
     gauge->interactable = false;
   }
   ~SliderRecording() override { engine.RemoveSystem(ui); }

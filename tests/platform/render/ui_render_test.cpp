@@ -29,13 +29,7 @@ class UiRenderTest : public RenderTest {
 
   /// An element whose rectangle starts at `min` (reference pixels from the bottom left) with `size`.
   GameObject* MakeElement(const std::string& name, Vector2 min, Vector2 size) {
-    GameObject* object = engine.world().CreateGameObject(name);
-    object->transform()->SetParent(canvas->transform(), false);
-    auto* rect = object->AddComponent<RectTransform>();
-    rect->anchorMin = rect->anchorMax = rect->pivot = Vector2{0, 0};
-    rect->anchoredPosition = min;
-    rect->sizeDelta = size;
-    return object;
+    return MakeUiRect(engine.world(), name, canvas, min, size);
   }
 
   /// Pixels with every channel above 180 within [x0, x1) x [y0, y1).
