@@ -6,7 +6,6 @@
 #include "app/game_systems.h"
 #include "app/paths.h"
 #include "app/run_inputs.h"
-#include "core/game_manager.h"
 #include "platform/app/application.h"
 #include "platform/app/engine.h"
 #include "platform/content/inspector.h"
@@ -35,44 +34,20 @@ int RunGame(const CommandLine& options, const std::filesystem::path& executable)
   GameSystems systems(config);
   Engine engine(config);
   systems.Attach(engine);
-  if (!engine.loadErrors().empty()) {
-    PrintErrors(engine.loadErrors());
-    return 1;
-  }
-
-  const std::optional<int> sceneIndex = SceneIndex(engine.scenes(), options.scene);
-  if (!sceneIndex) {
-    std::cerr << "transformer: no scene \"" << options.scene << "\" in the build list\n";
-    return 1;
-  }
-  // --level N plays that level, as if it had been chosen in level select.
-  if (options.level) {
-    GameManager::Instance().CurrentLevel = *options.level;
-    GameManager::Instance().SessionStatus = 1;
-  }
-  LoadErrors errors;
-  if (!engine.scenes().LoadNow(*sceneIndex, errors)) {
-    PrintErrors(errors);
-    return 1;
-  }
-  if (script) engine.SetInputScript(std::move(*script));
+  if (const std::optional<int> failed = StartFirstScene(engine, options, script)) return *failed;
 
   long frames = 0;
-  auto frameTime = [] {
-    const int fps = Application::targetFrameRate();
-    return 1.0f / static_cast<float>(fps > 0 ? fps : 60);
-  };
   if (options.frames) {
     frames = *options.frames;
   } else {
     const double seconds = options.seconds.value_or(kDefaultSeconds);
-    frames = static_cast<long>(std::ceil(seconds / frameTime() - 1e-9));
+    frames = static_cast<long>(std::ceil(seconds / TargetFrameTime() - 1e-9));
   }
 
   long lastDumped = -1;
   long frame = 0;
   while (frame < frames && !Application::quitRequested()) {
-    engine.Tick(frameTime());
+    engine.Tick(TargetFrameTime());
     ++frame;
     if (options.dumpEvery > 0 && frame % options.dumpEvery == 0 && !specs.empty()) {
       std::cout << DumpLine(specs).dump() << '\n';

@@ -2,6 +2,9 @@
 
 #include <iostream>
 
+#include "core/game_manager.h"
+#include "platform/app/application.h"
+#include "platform/app/engine.h"
 #include "platform/scene/scene_manager.h"
 
 void PrintErrors(const LoadErrors& errors) {
@@ -38,4 +41,32 @@ std::optional<int> SceneIndex(const SceneLoader& loader, const std::string& scen
     if (index < static_cast<int>(loader.buildList().size())) return index;
   }
   return std::nullopt;
+}
+
+std::optional<int> StartFirstScene(Engine& engine, const CommandLine& options, std::optional<InputScript>& script) {
+  if (!engine.loadErrors().empty()) {
+    PrintErrors(engine.loadErrors());
+    return 1;
+  }
+  const std::optional<int> sceneIndex = SceneIndex(engine.scenes(), options.scene);
+  if (!sceneIndex) {
+    std::cerr << "transformer: no scene \"" << options.scene << "\" in the build list\n";
+    return 1;
+  }
+  if (options.level) {
+    GameManager::Instance().CurrentLevel = *options.level;
+    GameManager::Instance().SessionStatus = 1;
+  }
+  LoadErrors errors;
+  if (!engine.scenes().LoadNow(*sceneIndex, errors)) {
+    PrintErrors(errors);
+    return 1;
+  }
+  if (script) engine.SetInputScript(std::move(*script));
+  return std::nullopt;
+}
+
+float TargetFrameTime() {
+  const int fps = Application::targetFrameRate();
+  return 1.0f / static_cast<float>(fps > 0 ? fps : 60);
 }

@@ -9,7 +9,6 @@
 #include "app/paths.h"
 #include "app/run_inputs.h"
 #include "app/settings_file.h"
-#include "core/game_manager.h"
 #include "platform/app/application.h"
 #include "platform/app/engine.h"
 #include "platform/audio/audio_listener.h"
@@ -28,12 +27,6 @@ namespace {
 constexpr long kScreenshotFrames = 30;
 // The longest frame the game clock takes in one step (a stall or a dragged window).
 constexpr float kLongestFrame = 0.25f;
-
-// As the headless runner reads it: a build-list name or index, empty for the first scene.
- float FixedFrameTime() {
-  const int fps = Application::targetFrameRate();
-  return 1.0f / static_cast<float>(fps > 0 ? fps : 60);
-}
 
 // The game's target rate, held to the player's frame cap.
 int PacedRate(int frameCap) {
@@ -102,36 +95,17 @@ int RunWindowed(const CommandLine& options, const std::filesystem::path& executa
   systems.Attach(engine);
   if (recorder) engine.AddSystem(*recorder);
   AudioListener::SetVolume(settings.masterVolume);
-  if (!engine.loadErrors().empty()) {
-    PrintErrors(engine.loadErrors());
-    return 1;
-  }
-
   // 3. The first scene, as a headless run starts it.
-  const std::optional<int> sceneIndex = SceneIndex(engine.scenes(), options.scene);
-  if (!sceneIndex) {
-    std::cerr << "transformer: no scene \"" << options.scene << "\" in the build list\n";
-    return 1;
-  }
-  if (options.level) {
-    GameManager::Instance().CurrentLevel = *options.level;
-    GameManager::Instance().SessionStatus = 1;
-  }
-  LoadErrors errors;
-  if (!engine.scenes().LoadNow(*sceneIndex, errors)) {
-    PrintErrors(errors);
-    return 1;
-  }
-  if (script) engine.SetInputScript(std::move(*script));
+  if (const std::optional<int> failed = StartFirstScene(engine, options, script)) return *failed;
 
   // 4. The frame loop. A run with a set length or a recording steps the game clock by whole
   // frames of the target rate, as a headless run does, so it can be repeated exactly.
   std::optional<long> frameLimit = options.frames;
-  if (!frameLimit && options.seconds) frameLimit = static_cast<long>(std::ceil(*options.seconds / FixedFrameTime() - 1e-9));
+  if (!frameLimit && options.seconds) frameLimit = static_cast<long>(std::ceil(*options.seconds / TargetFrameTime() - 1e-9));
   if (!frameLimit && !options.screenshot.empty()) frameLimit = kScreenshotFrames;
   const bool wholeFrames = frameLimit.has_value() || recorder.has_value();
   FramePacer pacer;
-  float realDt = FixedFrameTime();
+  float realDt = TargetFrameTime();
   for (long frame = 1; !frameLimit || frame <= *frameLimit; ++frame) {
     if (render.paused()) {
       const bool wasPaused = AudioListener::pause();
@@ -139,10 +113,10 @@ int RunWindowed(const CommandLine& options, const std::filesystem::path& executa
       while (render.paused() && !render.closeRequested()) render.WaitForEvents(100);
       AudioListener::SetPause(wasPaused);
       pacer.Restart();
-      realDt = FixedFrameTime();
+      realDt = TargetFrameTime();
     }
     if (render.closeRequested() || Application::quitRequested()) break;
-    engine.Tick(wholeFrames ? FixedFrameTime() : std::min(realDt, kLongestFrame));
+    engine.Tick(wholeFrames ? TargetFrameTime() : std::min(realDt, kLongestFrame));
     if (options.dumpEvery > 0 && frame % options.dumpEvery == 0 && !specs.empty())
       std::cout << DumpLine(specs).dump() << '\n';
     realDt = static_cast<float>(pacer.Wait(PacedRate(settings.frameCap)));
