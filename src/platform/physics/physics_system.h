@@ -55,7 +55,7 @@ class PhysicsSystem final : public EngineSystem {
   void Add(WheelCollider& wheel);
   void Remove(WheelCollider& wheel);
 
-  /// The simulation behind the system (for the physics folder's own code).
+  /// The simulation this service steps (for the physics folder's own code).
   PhysicsWorld& world() { return *world_; }
 
  private:

@@ -12,10 +12,10 @@
 
 std::unique_ptr<RenderSystem> RenderSystem::Create(Window& window, UiSystem* ui, const RenderSystemOptions& options,
                                                    std::string& error) {
-  std::unique_ptr<RenderSystem> system(new RenderSystem(window, ui, options));
-  system->renderer_ = Renderer::Create(options.renderer, error);
-  if (!system->renderer_) return nullptr;
-  return system;
+  std::unique_ptr<RenderSystem> made(new RenderSystem(window, ui, options));
+  made->renderer_ = Renderer::Create(options.renderer, error);
+  if (!made->renderer_) return nullptr;
+  return made;
 }
 
 RenderSystem::RenderSystem(Window& window, UiSystem* ui, const RenderSystemOptions& options)
