@@ -55,10 +55,10 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
   return glm::inverse(Math::TRS(t.position(), t.rotation(), Vec3::one));
 }
 
-Matrix4x4 Camera::projectionMatrix() const {
+Matrix4x4 Camera::projectionMatrix(float widthOverHeight) const {
   const float fov = Math::Clamp(fieldOfView, 1.0f, 179.0f) * Math::Deg2Rad;
   const float nearPlane = std::max(nearClipPlane, 0.001f);
-  return glm::perspectiveLH_NO(fov, aspect(), nearPlane, std::max(farClipPlane, nearPlane * 1.001f));
+  return glm::perspectiveLH_NO(fov, widthOverHeight, nearPlane, std::max(farClipPlane, nearPlane * 1.001f));
 }
 
 Ray Camera::ScreenPointToRay(const Vector3& screenPoint) const {

@@ -49,7 +49,9 @@ class Camera : public Behaviour {
   /// From world space to the camera's frame (x right, y up, z ahead).
   Matrix4x4 worldToCameraMatrix() const;
   /// From the camera's frame to clip space (x, y, z in -w..w; w is the distance ahead).
-  Matrix4x4 projectionMatrix() const;
+  Matrix4x4 projectionMatrix() const { return projectionMatrix(aspect()); }
+  /// The same for a view `widthOverHeight` wide (what the renderer draws into).
+  Matrix4x4 projectionMatrix(float widthOverHeight) const;
 
   /// The ray from the near plane through a screen point (z ignored).
   Ray ScreenPointToRay(const Vector3& screenPoint) const;

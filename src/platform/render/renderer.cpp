@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <glm/gtc/matrix_transform.hpp>
 #include <optional>
 
 #include "platform/core/game_object.h"
@@ -31,12 +30,6 @@ namespace {
 constexpr int kShadowUnit = 1;
 
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
-
-Matrix4x4 Projection(const Camera& camera, float aspect) {
-  const float fov = Math::Clamp(camera.fieldOfView, 1.0f, 179.0f) * Math::Deg2Rad;
-  const float nearPlane = std::max(camera.nearClipPlane, 0.001f);
-  return glm::perspectiveLH_NO(fov, aspect, nearPlane, std::max(camera.farClipPlane, nearPlane * 1.001f));
-}
 
 void SetBlending(bool on) {
   if (on) {
@@ -219,7 +212,7 @@ void Renderer::DrawCamera(const Camera& camera, const FrameTarget& target, bool 
   const Transform& eye = *camera.transform();
   const Vector3 position = eye.position();
   const float aspect = static_cast<float>(target.width()) / static_cast<float>(std::max(target.height(), 1));
-  const Matrix4x4 viewProjection = Projection(camera, aspect) * camera.worldToCameraMatrix();
+  const Matrix4x4 viewProjection = camera.projectionMatrix(aspect) * camera.worldToCameraMatrix();
   std::optional<CpuSpan> preparing(std::in_place, stats_.prepareMs);
   cameraLights_ = GatherLights(position, camera.clearColor);
   cameraViewProjection_ = viewProjection;
