@@ -144,7 +144,9 @@ void BM_BuildSceneFromJson(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildSceneFromJson)->Unit(benchmark::kMillisecond);
 
-void BM_LoadSceneThroughTheEngine(benchmark::State& state) {
+// Loads the scene through the engine again and again, each load followed by its first frame
+// when `playFirstFrame`.
+void LoadThroughTheEngine(benchmark::State& state, bool playFirstFrame) {
   EngineConfig config;
   config.contentDir = Content().root();
   Engine engine{config};
@@ -154,28 +156,18 @@ void BM_LoadSceneThroughTheEngine(benchmark::State& state) {
       state.SkipWithError(errors.empty() ? "the scene came out incomplete" : errors.all().front().ToString().c_str());
       break;
     }
+    if (playFirstFrame) engine.Tick(0.02f);
   }
   ReportRates(state);
 }
+
+void BM_LoadSceneThroughTheEngine(benchmark::State& state) { LoadThroughTheEngine(state, false); }
 BENCHMARK(BM_LoadSceneThroughTheEngine)->Unit(benchmark::kMillisecond);
 
 // As a level is played: each load is followed by its first frame (Start for every component), so
 // the scene that gets unloaded has started. Compared with the one above, this shows what
 // unloading components that never started costs.
-void BM_LoadSceneAndPlayItsFirstFrame(benchmark::State& state) {
-  EngineConfig config;
-  config.contentDir = Content().root();
-  Engine engine{config};
-  for (auto _ : state) {
-    LoadErrors errors;
-    if (!engine.scenes().LoadNow(0, errors) || engine.world().activeScene().objectCount() != kObjects) {
-      state.SkipWithError(errors.empty() ? "the scene came out incomplete" : errors.all().front().ToString().c_str());
-      break;
-    }
-    engine.Tick(0.02f);
-  }
-  ReportRates(state);
-}
+void BM_LoadSceneAndPlayItsFirstFrame(benchmark::State& state) { LoadThroughTheEngine(state, true); }
 BENCHMARK(BM_LoadSceneAndPlayItsFirstFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
