@@ -63,12 +63,6 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::
       lit.program = build("lit surface", Shaders::kSurfaceVertex, Shaders::kSurfaceFragment, defines);
       if (!lit.program) return nullptr;
       const GlProgram& p = *lit.program;
-      lit.viewProjection = p.Uniform("uViewProjection");
-      lit.ambient = p.Uniform("uAmbient");
-      lit.sunDirection = p.Uniform("uSunDirection");
-      lit.sunColor = p.Uniform("uSunColor");
-      lit.shadowMap = p.Uniform("uShadowMap");
-      lit.shadowMatrix = p.Uniform("uShadowMatrix");
       for (int i = 0; i < lights; ++i) {
         const std::string index = "[" + std::to_string(i) + "]";
         const auto slot = static_cast<std::size_t>(i);
@@ -258,13 +252,14 @@ const GlProgram& Renderer::UseLit(LightSet lights) {
     lit.camera = cameraNumber_;
     lit.holds = ~LightSet{0};  // nothing this camera's lights can be
     const SceneLights& l = cameraLights_;
-    GlProgram::Set(lit.viewProjection, cameraViewProjection_);
-    GlProgram::Set(lit.ambient, l.ambient);
-    GlProgram::Set(lit.sunDirection, l.sun ? l.sun->direction : Vector3(0, -1, 0));
-    GlProgram::Set(lit.sunColor, l.sun ? l.sun->color : Vector3(0.0f));
+    const GlProgram& p = *lit.program;
+    GlProgram::Set(p.Uniform("uViewProjection"), cameraViewProjection_);
+    GlProgram::Set(p.Uniform("uAmbient"), l.ambient);
+    GlProgram::Set(p.Uniform("uSunDirection"), l.sun ? l.sun->direction : Vector3(0, -1, 0));
+    GlProgram::Set(p.Uniform("uSunColor"), l.sun ? l.sun->color : Vector3(0.0f));
     if (sunShadowReady_) {
-      GlProgram::Set(lit.shadowMap, kShadowUnit);
-      GlProgram::Set(lit.shadowMatrix, shadowMap_->lookupMatrix());
+      GlProgram::Set(p.Uniform("uShadowMap"), kShadowUnit);
+      GlProgram::Set(p.Uniform("uShadowMatrix"), shadowMap_->lookupMatrix());
     }
   }
   if (lit.holds != lights) {

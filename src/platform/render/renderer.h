@@ -97,11 +97,10 @@ class Renderer {
   void DrawInstances(const DrawBatch& batch, std::size_t first, std::size_t count, int& calls);
 
   RendererOptions options_;
-  // A lit program with its uniforms' places, the camera it was last set up for and the local
-  // lights it holds now.
+  // A lit program with the places of its light slots, the camera it was last set up for and the
+  // local lights it holds now.
   struct LitProgram {
     std::unique_ptr<GlProgram> program;
-    int viewProjection = -1, ambient = -1, sunDirection = -1, sunColor = -1, shadowMap = -1, shadowMatrix = -1;
     std::array<int, kMaxLocalLights> lightPosition{}, lightDirection{}, lightColor{};
     std::uint64_t camera = 0;
     LightSet holds = 0;
