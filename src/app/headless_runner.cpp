@@ -1,6 +1,5 @@
 #include "app/headless_runner.h"
 
-#include <cmath>
 #include <iostream>
 
 #include "app/game_systems.h"
@@ -41,21 +40,14 @@ int RunGame(const CommandLine& options, const std::filesystem::path& executable)
     frames = *options.frames;
   } else {
     const double seconds = options.seconds.value_or(kDefaultSeconds);
-    frames = static_cast<long>(std::ceil(seconds / TargetFrameTime() - 1e-9));
+    frames = FramesFor(seconds);
   }
 
-  long lastDumped = -1;
-  long frame = 0;
-  while (frame < frames && !Application::quitRequested()) {
+  DumpPrinter dump(specs, options.dumpEvery);
+  for (long frame = 1; frame <= frames && !Application::quitRequested(); ++frame) {
     engine.Tick(TargetFrameTime());
-    ++frame;
-    if (options.dumpEvery > 0 && frame % options.dumpEvery == 0 && !specs.empty()) {
-      std::cout << DumpLine(specs).dump() << '\n';
-      lastDumped = frame;
-    }
+    dump.AfterFrame(frame);
   }
-  // The run's last state, unless the last periodic line already was it.
-  if (!specs.empty() && lastDumped != frame) std::cout << DumpLine(specs).dump() << '\n';
-  std::cout.flush();
+  dump.AtEnd();
   return 0;
 }

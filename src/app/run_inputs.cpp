@@ -1,5 +1,6 @@
 #include "app/run_inputs.h"
 
+#include <cmath>
 #include <iostream>
 
 #include "core/game_manager.h"
@@ -69,4 +70,18 @@ std::optional<int> StartFirstScene(Engine& engine, const CommandLine& options, s
 float TargetFrameTime() {
   const int fps = Application::targetFrameRate();
   return 1.0f / static_cast<float>(fps > 0 ? fps : 60);
+}
+
+long FramesFor(double seconds) { return static_cast<long>(std::ceil(seconds / TargetFrameTime() - 1e-9)); }
+
+void DumpPrinter::AfterFrame(long frame) {
+  frame_ = frame;
+  if (every_ <= 0 || specs_.empty() || frame % every_ != 0) return;
+  std::cout << DumpLine(specs_).dump() << '\n';
+  lastPrinted_ = frame;
+}
+
+void DumpPrinter::AtEnd() {
+  if (!specs_.empty() && lastPrinted_ != frame_) std::cout << DumpLine(specs_).dump() << '\n';
+  std::cout.flush();
 }

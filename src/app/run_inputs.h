@@ -30,3 +30,20 @@ std::optional<int> StartFirstScene(Engine& engine, const CommandLine& options, s
 
 /// One frame of the game's target rate (60 a second unless the game asks otherwise), seconds.
 float TargetFrameTime();
+/// Whole frames of the target rate that cover `seconds`.
+long FramesFor(double seconds);
+
+/// Prints the --dump line: every `every` frames (0: never) and once at the end, where the end's
+/// line is left out when the last periodic one already showed that frame.
+class DumpPrinter {
+ public:
+  DumpPrinter(const std::vector<FieldSpec>& specs, int every) : specs_(specs), every_(every) {}
+  void AfterFrame(long frame);
+  void AtEnd();
+
+ private:
+  const std::vector<FieldSpec>& specs_;
+  int every_;
+  long frame_ = 0;
+  long lastPrinted_ = -1;
+};

@@ -1,7 +1,6 @@
 #include "app/window_runner.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iostream>
 #include <optional>
 
@@ -101,9 +100,10 @@ int RunWindowed(const CommandLine& options, const std::filesystem::path& executa
   // 4. The frame loop. A run with a set length or a recording steps the game clock by whole
   // frames of the target rate, as a headless run does, so it can be repeated exactly.
   std::optional<long> frameLimit = options.frames;
-  if (!frameLimit && options.seconds) frameLimit = static_cast<long>(std::ceil(*options.seconds / TargetFrameTime() - 1e-9));
+  if (!frameLimit && options.seconds) frameLimit = FramesFor(*options.seconds);
   if (!frameLimit && !options.screenshot.empty()) frameLimit = kScreenshotFrames;
   const bool wholeFrames = frameLimit.has_value() || recorder.has_value();
+  DumpPrinter dump(specs, options.dumpEvery);
   FramePacer pacer;
   float realDt = TargetFrameTime();
   for (long frame = 1; !frameLimit || frame <= *frameLimit; ++frame) {
@@ -117,8 +117,7 @@ int RunWindowed(const CommandLine& options, const std::filesystem::path& executa
     }
     if (render.closeRequested() || Application::quitRequested()) break;
     engine.Tick(wholeFrames ? TargetFrameTime() : std::min(realDt, kLongestFrame));
-    if (options.dumpEvery > 0 && frame % options.dumpEvery == 0 && !specs.empty())
-      std::cout << DumpLine(specs).dump() << '\n';
+    dump.AfterFrame(frame);
     realDt = static_cast<float>(pacer.Wait(PacedRate(settings.frameCap)));
   }
 
@@ -144,6 +143,6 @@ int RunWindowed(const CommandLine& options, const std::filesystem::path& executa
   if (read.writable && (!read.existed || atExit != settings)) {
     if (!WriteSettings(atExit, settingsFile, error)) Debug::LogError("settings not saved: " + error);
   }
-  if (!specs.empty()) std::cout << DumpLine(specs).dump() << std::endl;
+  dump.AtEnd();
   return status;
 }
