@@ -5,8 +5,6 @@
 
 namespace {
 
-std::string Quoted(const std::string& text) { return Json(text).dump(); }
-
 bool ArgumentFits(MethodInfo::Arg kind, const MethodArgument& argument) {
   switch (kind) {
     case MethodInfo::Arg::None:
@@ -73,13 +71,13 @@ std::string ResolveBinding(GameObject& target, const std::string& component, con
     if (!error.empty()) return error;
     const TypeDescription* d = DescriptionOf(*chosen);
     method = d ? d->FindMethod(methodName) : nullptr;
-    if (!method) return component + " has no method " + Quoted(methodName);
+    if (!method) return component + " has no method " + QuoteJson(methodName);
   } else {
     for (std::size_t i = 0; i < target.componentCount() && !method; ++i) {
       const TypeDescription* d = DescriptionOf(*target.componentAt(i));
       if (d && (method = d->FindMethod(methodName))) chosen = target.componentAt(i);
     }
-    if (!method) return "no component on " + target.path() + " has a method " + Quoted(methodName);
+    if (!method) return "no component on " + target.path() + " has a method " + QuoteJson(methodName);
   }
   MethodArgument argument;
   std::string error = ConvertArgument(*method, arg, argument);
@@ -97,7 +95,7 @@ void ReadBinding(const Json& j, MethodBinding& binding, ReadContext& ctx) {
   for (const auto& [key, value] : j.items()) {
     if (key == "target" || key == "method" || key == "arg") continue;
     auto scope = ctx.Enter(key);
-    ctx.Error("unknown key " + Quoted(key) + " in a bound call (it has \"target\", \"method\" and \"arg\")");
+    ctx.Error("unknown key " + QuoteJson(key) + " in a bound call (it has \"target\", \"method\" and \"arg\")");
     ok = false;
   }
   std::string path;
@@ -149,7 +147,7 @@ bool MethodBinding::Call() const {
   const TypeDescription* d = DescriptionOf(*c);
   const MethodInfo* m = d ? d->FindMethod(method) : nullptr;
   if (!m) {
-    Debug::LogError("bound call: " + c->gameObject()->path() + " has no registered method " + Quoted(method));
+    Debug::LogError("bound call: " + c->gameObject()->path() + " has no registered method " + QuoteJson(method));
     return false;
   }
   if (!ArgumentFits(m->arg, argument)) {

@@ -15,8 +15,6 @@ std::string FormatNumber(double value) {
   return Json(value).dump();
 }
 
-std::string Quoted(const std::string& text) { return Json(text).dump(); }
-
 // "from A to B", "of at least A", "of at most B".
 std::string RangeText(std::optional<double> min, std::optional<double> max) {
   if (min && max) return "from " + FormatNumber(*min) + " to " + FormatNumber(*max);
@@ -165,7 +163,7 @@ void ReadRecord(const TypeDescription& d, void* object, const Json& j, ReadConte
     auto scope = ctx.Enter(key);
     const FieldInfo* field = d.FindField(key);
     if (!field) {
-      ctx.Error("unknown field " + Quoted(key) + " of " + d.name);
+      ctx.Error("unknown field " + QuoteJson(key) + " of " + d.name);
       continue;
     }
     ReadField(*field, object, value, ctx);
@@ -212,7 +210,7 @@ std::string LinkComponent(GameObject& target, const std::string& component,
     found = target.transform();
   } else {
     const TypeDescription* d = Registry::Global().FindComponent(component);
-    if (!d) return "unknown component type " + Quoted(component);
+    if (!d) return "unknown component type " + QuoteJson(component);
     for (std::size_t i = 0; i < target.componentCount() && !found; ++i)
       if (target.componentAt(i)->type().description == d) found = target.componentAt(i);
     if (!found) return target.path() + " has no " + component + " component";
@@ -231,7 +229,7 @@ PendingLink* ReadLink(const Json& j, ReadContext& ctx) {
   for (const auto& [key, value] : j.items()) {
     auto scope = ctx.Enter(key);
     if (key != "ref" && key != "component") {
-      ctx.Error("unknown key " + Quoted(key) + " in a link (a link has \"ref\" and an optional \"component\")");
+      ctx.Error("unknown key " + QuoteJson(key) + " in a link (a link has \"ref\" and an optional \"component\")");
       ok = false;
     } else if (!value.is_string()) {
       ctx.Expected(key == "ref" ? "an object path such as \"/A/B\"" : "a component type name", value);
@@ -245,7 +243,7 @@ PendingLink* ReadLink(const Json& j, ReadContext& ctx) {
 void ReportAssetErrors(const LoadErrors& errors, const std::string& contentPath, const std::string& kind,
                        ReadContext& ctx) {
   for (const LoadError& e : errors.all()) {
-    if (e.file == contentPath && e.pointer.empty()) ctx.Error("cannot load " + kind + " " + Quoted(contentPath) + ": " + e.message);
+    if (e.file == contentPath && e.pointer.empty()) ctx.Error("cannot load " + kind + " " + QuoteJson(contentPath) + ": " + e.message);
     else ctx.errors().Add(e);
   }
 }

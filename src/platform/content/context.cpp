@@ -49,12 +49,12 @@ ReadContext::FileScope::~FileScope() {
 PendingLink* ReadContext::DeferLink(std::string path, std::string component,
                                     std::function<std::string(GameObject&)> assign) {
   if (!IsLinkPath(path)) {
-    Error("expected a link path like \"/A/B\" or \"./A/B\", got " + Json(path).dump());
+    Error("expected a link path like \"/A/B\" or \"./A/B\", got " + QuoteJson(path));
     return nullptr;
   }
   const bool relative = path.front() == '.';
   if (relative && !linkBase) {
-    Error("a \"./\" link is only allowed inside a prefab (got " + Json(path).dump() + ")");
+    Error("a \"./\" link is only allowed inside a prefab (got " + QuoteJson(path) + ")");
     return nullptr;
   }
   links.push_back({file_, pointer_, std::move(path), std::move(component), relative ? linkBase : nullptr,

@@ -12,8 +12,6 @@
 
 namespace {
 
-std::string Quoted(std::string_view text) { return Json(std::string(text)).dump(); }
-
 std::vector<std::string> Split(std::string_view text, char separator) {
   std::vector<std::string> parts;
   std::size_t start = 0;
@@ -39,14 +37,14 @@ std::optional<Json> Descend(Json value, const FieldSpec& spec, std::string& erro
       std::size_t index = 0;
       const auto [end, ec] = std::from_chars(step.data(), step.data() + step.size(), index);
       if (ec != std::errc() || end != step.data() + step.size() || index >= value.size()) {
-        error = spec.text + ": no element " + Quoted(step) + " (the array has " + std::to_string(value.size()) + ")";
+        error = spec.text + ": no element " + QuoteJson(step) + " (the array has " + std::to_string(value.size()) + ")";
         return std::nullopt;
       }
       value = Json(value[index]);
     } else if (value.is_object() && value.contains(step)) {
       value = Json(value[step]);
     } else {
-      error = spec.text + ": " + DescribeJson(value) + " has no " + Quoted(step);
+      error = spec.text + ": " + DescribeJson(value) + " has no " + QuoteJson(step);
       return std::nullopt;
     }
   }
@@ -58,7 +56,7 @@ std::optional<Json> Descend(Json value, const FieldSpec& spec, std::string& erro
 std::optional<FieldSpec> FieldSpec::Parse(std::string_view text, std::string& error) {
   const std::size_t colon = text.rfind(':');
   auto fail = [&] {
-    error = "expected a field like \"/Object/Path:Type.field\", got " + Quoted(text);
+    error = "expected a field like \"/Object/Path:Type.field\", got " + QuoteJson(text);
     return std::nullopt;
   };
   if (text.empty() || text.front() != '/' || colon == std::string_view::npos || colon < 2) return fail();
@@ -85,12 +83,12 @@ InspectResult Inspect(const FieldSpec& spec) {
   }
   GameObject* object = FindInRunningScenes(spec.objectPath);
   if (!object) {
-    result.error = spec.text + ": no object at " + Quoted(spec.objectPath);
+    result.error = spec.text + ": no object at " + QuoteJson(spec.objectPath);
     return result;
   }
   const TypeDescription* type = Registry::Global().FindComponent(spec.type);
   if (!type) {
-    result.error = spec.text + ": unknown component type " + Quoted(spec.type);
+    result.error = spec.text + ": unknown component type " + QuoteJson(spec.type);
     return result;
   }
   Component* component = nullptr;
@@ -107,7 +105,7 @@ InspectResult Inspect(const FieldSpec& spec) {
   } else if (auto* behaviour = dynamic_cast<Behaviour*>(component); behaviour && spec.field == "enabled") {
     value = behaviour->enabled();
   } else {
-    result.error = spec.text + ": " + spec.type + " has no field " + Quoted(spec.field);
+    result.error = spec.text + ": " + spec.type + " has no field " + QuoteJson(spec.field);
     return result;
   }
   result.value = Descend(std::move(value), spec, result.error);

@@ -17,3 +17,8 @@ std::string DescribeJson(const Json& value) {
       return value.dump();  // numbers, booleans and null as written
   }
 }
+
+std::string QuoteJson(std::string_view text) {
+  // Replaced rather than thrown on: a name made in code need not be valid UTF-8.
+  return Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+}

@@ -89,7 +89,7 @@ bool LoadLayers(LoadErrors& errors) {
       for (const auto& [key, value] : document->items()) {
         if (key == "layers" || key == "ignoreCollisions") continue;
         auto scope = ctx.Enter(key);
-        ctx.Error("unknown key " + Json(key).dump() + " (layers.json has \"layers\")");
+        ctx.Error("unknown key " + QuoteJson(key) + " (layers.json has \"layers\")");
       }
       auto scope = ctx.Enter("layers");
       Json layers = document->value("layers", Json());
@@ -101,7 +101,7 @@ bool LoadLayers(LoadErrors& errors) {
         auto entry = ctx.Enter(key);
         const std::optional<int> number = LayerNumber(key);
         if (!number || *number < kFirstGameLayer || *number >= Layers::Count) {
-          ctx.Error("expected a layer number from 8 to 31 (0 to 7 are built in), got " + Json(key).dump());
+          ctx.Error("expected a layer number from 8 to 31 (0 to 7 are built in), got " + QuoteJson(key));
           continue;
         }
         if (!value.is_string() || value.get_ref<const std::string&>().empty()) {

@@ -9,8 +9,6 @@
 
 namespace {
 
-std::string Quoted(const std::string& text) { return Json(text).dump(); }
-
 constexpr const char* kObjectKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
                                        "components", "children"};
 
@@ -36,7 +34,7 @@ void ObjectReader::ReadList(const Json& list, const std::function<void(std::uniq
     if (!first) {
       std::optional<ReadContext::Scope> nameScope;
       if (list[i].contains("name")) nameScope.emplace(ctx_, std::string("name"));
-      ctx_.Error("duplicate name " + Quoted(object->name()) + " among siblings (also at " + it->second +
+      ctx_.Error("duplicate name " + QuoteJson(object->name()) + " among siblings (also at " + it->second +
                  "); object paths must be unique");
     }
     add(std::move(object));
@@ -94,7 +92,7 @@ std::unique_ptr<GameObject> ObjectReader::ReadPlainObject(const Json& j, bool pr
   for (const auto& [key, value] : j.items()) {
     if (IsOneOf(key, kObjectKeys)) continue;
     auto scope = ctx_.Enter(key);
-    ctx_.Error("unknown key " + Quoted(key) +
+    ctx_.Error("unknown key " + QuoteJson(key) +
                " (an object has name, tag, layer, active, position, rotation, scale, components and children)");
   }
   if (j.contains("name")) ReadName(*object, j);
@@ -164,7 +162,7 @@ void ObjectReader::ReadComponent(GameObject& object, const Json& j) {
     }
     const FieldInfo* field = type->FindField(key);
     if (!field) {
-      ctx_.Error("unknown field " + Quoted(key) + " of " + type->name);
+      ctx_.Error("unknown field " + QuoteJson(key) + " of " + type->name);
       continue;
     }
     ReadComponentField(component, *type, *field, value);

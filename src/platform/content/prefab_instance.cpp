@@ -9,8 +9,6 @@
 
 namespace {
 
-std::string Quoted(const std::string& text) { return Json(text).dump(); }
-
 constexpr const char* kInstanceKeys[] = {"prefab", "name", "active", "position", "rotation", "scale", "set"};
 
 bool IsInstanceKey(const std::string& key) {
@@ -80,7 +78,7 @@ std::unique_ptr<GameObject> ObjectReader::ReadPrefab(const Prefab& prefab) {
       for (const auto& [key, value] : document.items()) {
         if (key == "objects") continue;
         auto scope = ctx_.Enter(key);
-        ctx_.Error("unknown key " + Quoted(key) + " (a prefab file has one root object, or \"objects\" with one)");
+        ctx_.Error("unknown key " + QuoteJson(key) + " (a prefab file has one root object, or \"objects\" with one)");
       }
       auto scope = ctx_.Enter("objects");
       const Json& objects = document["objects"];
@@ -103,7 +101,7 @@ std::unique_ptr<GameObject> ObjectReader::ReadInstance(const Json& j) {
   for (const auto& [key, value] : j.items()) {
     if (IsInstanceKey(key)) continue;
     auto scope = ctx_.Enter(key);
-    ctx_.Error("unknown key " + Quoted(key) + " (a prefab instance has prefab, name, active, position, rotation, "
+    ctx_.Error("unknown key " + QuoteJson(key) + " (a prefab instance has prefab, name, active, position, rotation, "
                "scale and set)");
   }
   std::string path;
@@ -118,7 +116,7 @@ std::unique_ptr<GameObject> ObjectReader::ReadInstance(const Json& j) {
     if (std::find(prefabStack_.begin(), prefabStack_.end(), path) != prefabStack_.end()) {
       std::string chain;
       for (const std::string& p : prefabStack_) chain += p + " > ";
-      ctx_.Error("prefab " + Quoted(path) + " includes itself (" + chain + path + ")");
+      ctx_.Error("prefab " + QuoteJson(path) + " includes itself (" + chain + path + ")");
       return nullptr;
     }
     LoadErrors errors;
@@ -160,7 +158,7 @@ void ObjectReader::ApplyOverride(GameObject& root, const std::string& key, const
   const std::size_t dot = member.find('.');
   if (dot == std::string::npos || dot == 0 || dot + 1 == member.size() ||
       (colon != std::string::npos && objectPath.empty()))
-    return ctx_.Error("bad override " + Quoted(key) + ": expected \"Type.field\" or \"Child/Path:Type.field\"");
+    return ctx_.Error("bad override " + QuoteJson(key) + ": expected \"Type.field\" or \"Child/Path:Type.field\"");
 
   GameObject* target = &root;
   std::size_t start = 0;
@@ -170,22 +168,22 @@ void ObjectReader::ApplyOverride(GameObject& root, const std::string& key, const
     if (slash == std::string::npos) break;
     start = slash + 1;
   }
-  if (!target) return ctx_.Error("bad override: " + prefabPath + " has no object " + Quoted(objectPath));
+  if (!target) return ctx_.Error("bad override: " + prefabPath + " has no object " + QuoteJson(objectPath));
 
   const std::string typeName = member.substr(0, dot);
   const std::string fieldName = member.substr(dot + 1);
   const TypeDescription* type = Registry::Global().FindComponent(typeName);
-  if (!type) return ctx_.Error("bad override: unknown component type " + Quoted(typeName));
+  if (!type) return ctx_.Error("bad override: unknown component type " + QuoteJson(typeName));
   Component* component = nullptr;
   for (std::size_t i = 0; i < target->componentCount() && !component; ++i)
     if (target->componentAt(i)->type().description == type) component = target->componentAt(i);
   if (!component)
     return ctx_.Error("bad override: no " + typeName + " component on " +
-                      (objectPath.empty() ? std::string("the prefab root") : Quoted(objectPath)) + " of " +
+                      (objectPath.empty() ? std::string("the prefab root") : QuoteJson(objectPath)) + " of " +
                       prefabPath);
 
   if (fieldName == "enabled" && !type->FindField(fieldName)) return ReadEnabled(*component, *type, value);
   const FieldInfo* field = type->FindField(fieldName);
-  if (!field) return ctx_.Error("bad override: unknown field " + Quoted(fieldName) + " of " + typeName);
+  if (!field) return ctx_.Error("bad override: unknown field " + QuoteJson(fieldName) + " of " + typeName);
   ReadComponentField(*component, *type, *field, value);
 }

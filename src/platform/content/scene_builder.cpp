@@ -33,7 +33,7 @@ void ResolveLinks(ReadContext& ctx, const Scene* scene, AbsoluteLinks absolute) 
     if (link.path.front() == '.') {
       target = FindRelative(*link.base, link.path);
       if (!target) {
-        ctx.errors().Add(link.file, link.pointer, "no object at " + Json(link.path).dump() + " in the prefab");
+        ctx.errors().Add(link.file, link.pointer, "no object at " + QuoteJson(link.path) + " in the prefab");
         continue;
       }
     } else {
@@ -44,7 +44,7 @@ void ResolveLinks(ReadContext& ctx, const Scene* scene, AbsoluteLinks absolute) 
       }
       target = scene->FindPath(link.path);
       if (!target) {
-        ctx.errors().Add(link.file, link.pointer, "no object at " + Json(link.path).dump());
+        ctx.errors().Add(link.file, link.pointer, "no object at " + QuoteJson(link.path));
         continue;
       }
     }
@@ -75,7 +75,7 @@ void ReadNavigationSettings(const Json& j, NavigationSettings& nav, ReadContext&
     for (const Setting& s : kSettings)
       if (key == s.name) setting = &s;
     if (!setting) {
-      ctx.Error("unknown navigation setting " + Json(key).dump() +
+      ctx.Error("unknown navigation setting " + QuoteJson(key) +
                 " (agentRadius, agentHeight, agentMaxClimb, agentMaxSlope, cellSize, cellHeight)");
       continue;
     }
@@ -101,7 +101,7 @@ void ReadSettings(const Json& j, SceneSettings& settings, ReadContext& ctx) {
     } else if (key == "navigation") {
       ReadNavigationSettings(value, settings.navigation, ctx);
     } else {
-      ctx.Error("unknown setting " + Json(key).dump() +
+      ctx.Error("unknown setting " + QuoteJson(key) +
                 " (settings are gravity, fixedDeltaTime, timeScale and navigation)");
     }
   }
@@ -134,7 +134,7 @@ std::unique_ptr<Scene> BuildScene(std::string_view contentPath, std::string name
     for (const auto& [key, value] : document->items()) {
       if (key == "settings" || key == "objects") continue;
       auto scope = ctx.Enter(key);
-      ctx.Error("unknown key " + Json(key).dump() + " (a scene file has settings and objects)");
+      ctx.Error("unknown key " + QuoteJson(key) + " (a scene file has settings and objects)");
     }
     if (document->contains("settings")) {
       auto scope = ctx.Enter("settings");
