@@ -32,7 +32,11 @@ void Script::StopAllCoroutines() {
 
 void Script::AddInvoke(MethodKey key, std::string name, std::function<void()> call, float delay, float period) {
   Scheduler* scheduler = SchedulerOf(*this);
-  if (!scheduler) return;
+  if (!scheduler) {
+    const std::string owner = gameObject() ? gameObject()->name() : std::string("a detached script");
+    Debug::LogError("Invoke of " + name + " on '" + owner + "' is dropped: the object is in no running world");
+    return;
+  }
   if (period == 0) {
     Debug::LogError("InvokeRepeating on " + gameObject()->name() + " needs a period above 0; it runs once");
     period = -1;

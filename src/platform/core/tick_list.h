@@ -26,9 +26,11 @@ class TickList {
 
   std::size_t size() const { return items_.size() - holes_ + pending_.size(); }
 
+  /// The order hooks run in: by the type's execution order, then by creation.
+  static bool Before(const Component* a, const Component* b);
+
  private:
   void Settle();
-  static bool Before(const Component* a, const Component* b);
 
   std::vector<Component*> items_;
   std::vector<Component*> pending_;

@@ -15,11 +15,6 @@ World*& CurrentWorld() {
 
 enum TickBit : std::uint8_t { FixedBit = 1, UpdateBit = 2, LateBit = 4 };
 
-bool ExecutesBefore(const Component* a, const Component* b) {
-  const int oa = a->type().executionOrder, ob = b->type().executionOrder;
-  return oa != ob ? oa < ob : a->order() < b->order();
-}
-
 // Walks an object tree depth-first, parents before children.
 template <class Fn>
 void ForTree(GameObject& root, Fn&& fn) {
@@ -70,7 +65,7 @@ void World::ActivateTree(GameObject& object) {
 }
 
 void World::RunActivation(std::vector<Component*>& batch) {
-  std::stable_sort(batch.begin(), batch.end(), ExecutesBefore);
+  std::stable_sort(batch.begin(), batch.end(), TickList::Before);
   // Awake or OnEnable may deactivate or destroy what comes later in the batch; Refs tell.
   std::vector<Ref<Component>> refs(batch.begin(), batch.end());
   for (Ref<Component>& ref : refs) {
@@ -335,7 +330,7 @@ void World::RunStarts() {
     batch.swap(startQueue_);
     std::erase_if(batch, [](const Ref<Component>& c) { return !c; });
     std::stable_sort(batch.begin(), batch.end(),
-                     [](const Ref<Component>& a, const Ref<Component>& b) { return ExecutesBefore(a.get(), b.get()); });
+                     [](const Ref<Component>& a, const Ref<Component>& b) { return TickList::Before(a.get(), b.get()); });
     for (Ref<Component>& ref : batch) {
       Component* c = ref.get();
       if (!c || !c->queuedForStart_) continue;

@@ -113,7 +113,6 @@ class World {
   std::vector<Delayed> delayed_;
   Scheduler scheduler_;
   std::uint64_t nextOrder_ = 1;
-  bool runningStarts_ = false;
 };
 
 // --- what game code calls ---

@@ -8,7 +8,6 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/time/time.h"
 
-static constexpr double kTimeTolerance = Time::kTolerance;
 // The shortest repeat period: keeps a repeating invoke from running without end in one frame.
 static constexpr float kShortestPeriod = 1e-4f;
 
@@ -127,9 +126,9 @@ bool Scheduler::IsDue(const RoutineWait& wait) {
     case RoutineWait::Kind::NextFrame:
       return true;
     case RoutineWait::Kind::GameTime:
-      return Time::timeAsDouble() + kTimeTolerance >= wait.until;
+      return Time::timeAsDouble() + Time::kTolerance >= wait.until;
     case RoutineWait::Kind::RealTime:
-      return Time::unscaledTimeAsDouble() + kTimeTolerance >= wait.until;
+      return Time::unscaledTimeAsDouble() + Time::kTolerance >= wait.until;
     case RoutineWait::Kind::Until:
       return !wait.predicate || wait.predicate();
     case RoutineWait::Kind::While:
@@ -179,7 +178,7 @@ void Scheduler::Tick() {
   for (;;) {
     auto next = invokes_.end();
     for (auto it = invokes_.begin(); it != invokes_.end(); ++it) {
-      if (it->cancelled || !it->owner || it->due > now + kTimeTolerance) continue;
+      if (it->cancelled || !it->owner || it->due > now + Time::kTolerance) continue;
       if (next == invokes_.end() || it->due < next->due || (it->due == next->due && it->id < next->id)) next = it;
     }
     if (next == invokes_.end()) break;
