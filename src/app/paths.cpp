@@ -3,14 +3,12 @@
 #include <cstdlib>
 #include <system_error>
 
-namespace {
 std::filesystem::path XdgFolder(const char* variable, const char* fallbackUnderHome) {
   if (const char* value = std::getenv(variable); value && *value && std::filesystem::path(value).is_absolute())
     return value;
   const char* home = std::getenv("HOME");
   return std::filesystem::path(home && *home ? home : ".") / fallbackUnderHome;
 }
-}  // namespace
 
 std::filesystem::path FindContentDir(const std::string& option, const std::filesystem::path& executable) {
   if (!option.empty()) return option;

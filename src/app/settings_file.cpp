@@ -10,6 +10,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/paths.h"
 #include "platform/core/log.h"
 
 namespace {
@@ -37,16 +38,7 @@ void ReadNumber(const Json& json, const char* key, T min, T max, T& out, const s
 
 }  // namespace
 
-std::filesystem::path SettingsFile() {
-  std::filesystem::path base;
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && std::filesystem::path(config).is_absolute()) {
-    base = config;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = std::filesystem::path(home && *home ? home : ".") / ".config";
-  }
-  return base / "transformer" / "settings.json";
-}
+std::filesystem::path SettingsFile() { return XdgFolder("XDG_CONFIG_HOME", ".config") / "transformer" / "settings.json"; }
 
 SettingsRead ReadSettings(const std::filesystem::path& file) {
   SettingsRead read;
