@@ -14,21 +14,6 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_system.h"
 
-namespace {
-
-// The nearest enabled handler of that kind at or above `hit`, as the UI picks the control a
-// press goes to (its click target, or the control that follows the pointer).
-template <class Handler>
-Handler* NearestHandler(const GameObject* hit) {
-  for (const GameObject* o = hit; o; o = o->parent())
-    for (Handler* handler : o->GetComponents<Handler>())
-      if (const auto* component = dynamic_cast<const Component*>(handler); component && component->isActiveAndEnabled())
-        return handler;
-  return nullptr;
-}
-
-}  // namespace
-
 InputRecorder::InputRecorder(const UiSystem* ui) : ui_(ui) {}
 
 void InputRecorder::OnSceneLoaded(Scene&) {
@@ -50,13 +35,13 @@ DesktopInput::PointerObserver InputRecorder::PointerObserver() {
 
 std::string InputRecorder::ClickTargetAt(Vector2 position) const {
   if (!ui_) return {};
-  const auto* target = dynamic_cast<const Component*>(NearestHandler<IPointerClickHandler>(ui_->RaycastTarget(position)));
+  const auto* target = dynamic_cast<const Component*>(NearestLiveHandler<IPointerClickHandler>(ui_->RaycastTarget(position)));
   return target ? target->gameObject()->path() : std::string();
 }
 
 void InputRecorder::FollowSliderPressed(int pointerId, Vector2 position) {
   if (!ui_) return;
-  Slider* slider = dynamic_cast<Slider*>(NearestHandler<IPointerHandler>(ui_->RaycastTarget(position)));
+  Slider* slider = dynamic_cast<Slider*>(NearestLiveHandler<IPointerHandler>(ui_->RaycastTarget(position)));
   if (!slider) return;
   auto it = std::find_if(draggedSliders_.begin(), draggedSliders_.end(),
                          [&](const DraggedSlider& d) { return d.slider == slider; });

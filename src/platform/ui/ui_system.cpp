@@ -5,22 +5,6 @@
 
 namespace {
 
-template <class Handler>
-bool Live(Handler* handler) {
-  const auto* component = dynamic_cast<const Component*>(handler);
-  return component && component->isActiveAndEnabled();
-}
-
-// The nearest handler of that kind on the object a pointer landed on or above it (a label's
-// press belongs to the button it sits on).
-template <class Handler>
-Handler* FindHandler(GameObject* hit) {
-  for (GameObject* o = hit; o; o = o->parent())
-    for (Handler* h : o->GetComponents<Handler>())
-      if (Live(h)) return h;
-  return nullptr;
-}
-
 GameObject* HitObject(Vector2 position) {
   const std::vector<UiElement> elements = CollectUiElements();
   const UiElement* hit = HitTest(elements, position);
@@ -70,8 +54,8 @@ void UiSystem::Down(int pointerId, Vector2 position) {
   GameObject* hit = HitObject(position);
   if (!hit) return;
   Press press;
-  press.handler = FindHandler<IPointerHandler>(hit);
-  press.clickTarget = FindHandler<IPointerClickHandler>(hit);
+  press.handler = NearestLiveHandler<IPointerHandler>(hit);
+  press.clickTarget = NearestLiveHandler<IPointerClickHandler>(hit);
   press.pressPosition = position;
   press.lastPosition = position;
   if (!press.handler && !press.clickTarget) return;
@@ -86,7 +70,7 @@ void UiSystem::Move(int pointerId, Vector2 position) {
   Press& press = it->second;
   const PointerEvent event{pointerId, position, press.pressPosition, position - press.lastPosition};
   press.lastPosition = position;
-  if (IPointerHandler* handler = press.handler.get(); handler && Live(handler)) handler->OnDrag(event);
+  if (IPointerHandler* handler = press.handler.get(); handler && LiveHandler(handler)) handler->OnDrag(event);
 }
 
 void UiSystem::Up(int pointerId, Vector2 position, bool mayClick) {
@@ -95,11 +79,11 @@ void UiSystem::Up(int pointerId, Vector2 position, bool mayClick) {
   const Press press = it->second;
   presses_.erase(it);
   const PointerEvent event{pointerId, position, press.pressPosition, position - press.lastPosition};
-  if (IPointerHandler* handler = press.handler.get(); handler && Live(handler)) handler->OnPointerUp(event);
+  if (IPointerHandler* handler = press.handler.get(); handler && LiveHandler(handler)) handler->OnPointerUp(event);
   if (!mayClick) return;
   // A click needs the release to land on the control that was pressed.
   IPointerClickHandler* target = press.clickTarget.get();
-  if (target && Live(target) && FindHandler<IPointerClickHandler>(HitObject(position)) == target)
+  if (target && LiveHandler(target) && NearestLiveHandler<IPointerClickHandler>(HitObject(position)) == target)
     target->OnPointerClick();
 }
 

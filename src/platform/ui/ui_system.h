@@ -12,12 +12,30 @@
 #include <vector>
 
 #include "platform/app/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/core/ref.h"
 #include "platform/math/types.h"
 #include "platform/ui/draw_list.h"
 #include "platform/ui/pointer_events.h"
 
 class GameObject;
+
+/// True when the handler's component takes input now (active and enabled).
+template <class Handler>
+bool LiveHandler(Handler* handler) {
+  const auto* component = dynamic_cast<const Component*>(handler);
+  return component && component->isActiveAndEnabled();
+}
+
+/// The nearest live handler of that kind on `hit` or above it (a label's press belongs to the
+/// button it sits on), as the UI picks where a press goes; nullptr when there is none.
+template <class Handler>
+Handler* NearestLiveHandler(const GameObject* hit) {
+  for (const GameObject* o = hit; o; o = o->parent())
+    for (Handler* handler : o->GetComponents<Handler>())
+      if (LiveHandler(handler)) return handler;
+  return nullptr;
+}
 
 class UiSystem : public EngineSystem {
  public:
