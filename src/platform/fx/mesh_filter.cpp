@@ -2,15 +2,10 @@
 
 #include "platform/content/registry.h"
 
-PrimitiveType MeshFilter::primitive() const {
-  for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder,
-                             PrimitiveType::Cube, PrimitiveType::Plane, PrimitiveType::Quad})
-    if (mesh_ && mesh_ == SharedPrimitiveMesh(type)) return type;
-  return PrimitiveType::None;
-}
-
 void MeshFilter::SetPrimitive(PrimitiveType type) {
-  if (type != PrimitiveType::None) mesh_ = SharedPrimitiveMesh(type);
+  if (type == PrimitiveType::None) return;
+  mesh_ = SharedPrimitiveMesh(type);
+  primitive_ = type;
 }
 
 void MeshFilter::Describe(Fields<MeshFilter>& f) {

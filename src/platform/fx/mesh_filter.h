@@ -15,9 +15,13 @@ class MeshFilter : public Component {
  public:
   /// The mesh, shared (not copied): change a copy if other filters show the same mesh.
   const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
-  void SetMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
+  void SetMesh(std::shared_ptr<Mesh> mesh) {
+    mesh_ = std::move(mesh);
+    primitive_ = PrimitiveType::None;
+  }
   /// The built-in shape shown, or None for any other mesh.
-  PrimitiveType primitive() const;
+  /// The built-in shape shown, or None for a mesh of its own.
+  PrimitiveType primitive() const { return primitive_; }
   /// Shows the shared mesh of a built-in shape; None changes nothing.
   void SetPrimitive(PrimitiveType type);
 
@@ -25,4 +29,5 @@ class MeshFilter : public Component {
 
  private:
   std::shared_ptr<Mesh> mesh_;
+  PrimitiveType primitive_ = PrimitiveType::None;
 };
