@@ -211,8 +211,7 @@ std::string LinkComponent(GameObject& target, const std::string& component,
   } else {
     const TypeDescription* d = Registry::Global().FindComponent(component);
     if (!d) return "unknown component type " + QuoteJson(component);
-    for (std::size_t i = 0; i < target.componentCount() && !found; ++i)
-      if (target.componentAt(i)->type().description == d) found = target.componentAt(i);
+    found = FindComponentOfType(target, *d);
     if (!found) return target.path() + " has no " + component + " component";
   }
   if (accept(found)) return {};

@@ -91,9 +91,7 @@ InspectResult Inspect(const FieldSpec& spec) {
     result.error = spec.text + ": unknown component type " + QuoteJson(spec.type);
     return result;
   }
-  Component* component = nullptr;
-  for (std::size_t i = 0; i < object->componentCount() && !component; ++i)
-    if (object->componentAt(i)->type().description == type) component = object->componentAt(i);
+  Component* component = FindComponentOfType(*object, *type);
   if (!component) {
     result.error = spec.text + ": " + spec.objectPath + " has no " + spec.type + " component";
     return result;

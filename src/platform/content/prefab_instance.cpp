@@ -174,9 +174,7 @@ void ObjectReader::ApplyOverride(GameObject& root, const std::string& key, const
   const std::string fieldName = member.substr(dot + 1);
   const TypeDescription* type = Registry::Global().FindComponent(typeName);
   if (!type) return ctx_.Error("bad override: unknown component type " + QuoteJson(typeName));
-  Component* component = nullptr;
-  for (std::size_t i = 0; i < target->componentCount() && !component; ++i)
-    if (target->componentAt(i)->type().description == type) component = target->componentAt(i);
+  Component* component = FindComponentOfType(*target, *type);
   if (!component)
     return ctx_.Error("bad override: no " + typeName + " component on " +
                       (objectPath.empty() ? std::string("the prefab root") : QuoteJson(objectPath)) + " of " +

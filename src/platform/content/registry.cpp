@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/core/game_object.h"
+
 Registry& Registry::Global() {
   static Registry registry;
   return registry;
@@ -29,4 +31,10 @@ std::vector<const TypeDescription*> Registry::All() const {
   out.reserve(types_.size());
   for (const auto& [name, d] : types_) out.push_back(d.get());
   return out;
+}
+
+Component* FindComponentOfType(GameObject& object, const TypeDescription& type) {
+  for (std::size_t i = 0; i < object.componentCount(); ++i)
+    if (DescriptionOf(*object.componentAt(i)) == &type) return object.componentAt(i);
+  return nullptr;
 }

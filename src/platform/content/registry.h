@@ -31,6 +31,8 @@
 #include "platform/core/component.h"
 #include "platform/core/type_info.h"
 
+class GameObject;
+
 template <class T>
 class Fields;
 
@@ -287,3 +289,5 @@ class Registry {
 
 /// The description of a component's type, or nullptr if the type was never registered.
 inline const TypeDescription* DescriptionOf(const ::Component& c) { return c.type().description; }
+/// The first component on `object` whose registered type is exactly `type` (not a subtype), or nullptr.
+::Component* FindComponentOfType(GameObject& object, const TypeDescription& type);
