@@ -18,7 +18,8 @@ UiDrawItem Base(const UiElement& e, UiDrawItem::Kind kind, Color color) {
   item.color = Faded(color, e.groups.alpha);
   item.sortingOrder = e.sortingOrder;
   if (const Selectable* control = e.object->GetComponent<Selectable>()) {
-    item.interactable = control->IsInteractable();
+    // The element's groups were gathered on the way down; no walk back up for each control.
+    item.interactable = control->interactable && control->isActiveAndEnabled() && e.groups.interactable;
     item.pressed = control->pressed();
   }
   return item;
