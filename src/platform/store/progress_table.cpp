@@ -59,11 +59,7 @@ Reading Read(StoreSql::Connection& connection) {
   if (auto failure = Rows(connection, "schema", "SELECT type, name FROM sqlite_schema ORDER BY name", 2, rows)) {
     return *failure;
   }
-  if (rows.empty()) {
-    Reading reading;
-    reading.fresh = true;
-    return reading;
-  }
+  if (rows.empty()) return Reading{};
   if (rows != std::vector<std::string>{"table progress", "index sqlite_autoindex_progress_1"}) {
     return Problem(Outcome::Damaged, "unexpected schema: " + Joined(rows));
   }

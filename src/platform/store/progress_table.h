@@ -21,13 +21,12 @@ inline constexpr const char* kDeleteAll = "DELETE FROM progress";
 
 struct Reading {
   enum class Outcome {
-    Healthy,   // values read; `fresh` when the file holds no table yet
+    Healthy,   // values read (none when the file holds no table yet)
     Damaged,   // not a progress store: move it aside
     Unusable,  // could not be read for another reason (locked, I/O error): leave it alone
   };
   Outcome outcome = Outcome::Healthy;
   std::string problem;  // what is wrong, for the log line
-  bool fresh = false;
   Values values;
 };
 
