@@ -6,6 +6,7 @@
 #include "platform/content/object_reader.h"
 #include "platform/content/registry.h"
 #include "platform/core/game_object.h"
+#include "platform/core/transform.h"
 
 namespace {
 
@@ -160,14 +161,8 @@ void ObjectReader::ApplyOverride(GameObject& root, const std::string& key, const
       (colon != std::string::npos && objectPath.empty()))
     return ctx_.Error("bad override " + QuoteJson(key) + ": expected \"Type.field\" or \"Child/Path:Type.field\"");
 
-  GameObject* target = &root;
-  std::size_t start = 0;
-  while (!objectPath.empty() && target) {
-    const std::size_t slash = objectPath.find('/', start);
-    target = target->FindChild(objectPath.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-    if (slash == std::string::npos) break;
-    start = slash + 1;
-  }
+  Transform* found = root.transform()->Find(objectPath);
+  GameObject* target = found ? found->gameObject() : nullptr;
   if (!target) return ctx_.Error("bad override: " + prefabPath + " has no object " + QuoteJson(objectPath));
 
   const std::string typeName = member.substr(0, dot);

@@ -1,28 +1,24 @@
 #include "platform/content/scene_builder.h"
 
+#include <algorithm>
 #include <set>
 
 #include "platform/content/codec.h"
 #include "platform/content/content_folder.h"
 #include "platform/content/object_reader.h"
 #include "platform/core/game_object.h"
+#include "platform/core/transform.h"
 #include "platform/scene/scene.h"
 
 namespace {
 
 enum class AbsoluteLinks { Resolve, Skip };
 
-GameObject* FindRelative(GameObject& base, const std::string& path) {
+GameObject* FindRelative(GameObject& base, std::string_view path) {
   // "." or "./" is the base itself; "./A/B" walks down from it.
-  GameObject* at = &base;
-  std::size_t start = 2;
-  while (at && start < path.size()) {
-    const std::size_t slash = path.find('/', start);
-    at = at->FindChild(std::string_view(path).substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-    if (slash == std::string::npos) break;
-    start = slash + 1;
-  }
-  return at;
+  path.remove_prefix(std::min<std::size_t>(2, path.size()));
+  Transform* found = base.transform()->Find(path);
+  return found ? found->gameObject() : nullptr;
 }
 
 // Resolves every link read from the files, now that the whole tree exists.
