@@ -9,7 +9,6 @@
 // threads); and draw calls by pass.
 
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -26,6 +25,7 @@
 #include "platform/fx/mesh_renderer.h"
 #include "platform/fx/particle_system.h"
 #include "platform/math/random.h"
+#include "platform/render/cpu_clock.h"
 #include "platform/render/render_system.h"
 #include "platform/render/window.h"
 #include "platform/services/ads_service.h"
@@ -43,12 +43,6 @@
 #include "xvfb_display.h"
 
 namespace {
-
-double CpuSeconds(clockid_t clock) {
-  timespec t{};
-  clock_gettime(clock, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 class HudScene {
  public:
@@ -242,14 +236,14 @@ void BM_HudSceneFrame(benchmark::State& state) {
     return;
   }
   const auto wallStart = std::chrono::steady_clock::now();
-  const double threadStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-  const double processStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+  const double threadStart = CpuSpan::Now(CLOCK_THREAD_CPUTIME_ID);
+  const double processStart = CpuSpan::Now(CLOCK_PROCESS_CPUTIME_ID);
   for (auto _ : state) scene->Frame();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const double frames = static_cast<double>(state.iterations());
   state.counters["fps"] = frames / wall;
-  state.counters["cpu_ms"] = (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadStart) * 1000 / frames;
-  state.counters["all_threads_cpu_ms"] = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart) * 1000 / frames;
+  state.counters["cpu_ms"] = (CpuSpan::Now(CLOCK_THREAD_CPUTIME_ID) - threadStart) * 1000 / frames;
+  state.counters["all_threads_cpu_ms"] = (CpuSpan::Now(CLOCK_PROCESS_CPUTIME_ID) - processStart) * 1000 / frames;
   const FrameStats& stats = scene->stats();
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["scene_calls"] = stats.sceneDrawCalls;

@@ -12,9 +12,10 @@ class CpuSpan {
   CpuSpan(const CpuSpan&) = delete;
   CpuSpan& operator=(const CpuSpan&) = delete;
 
-  static double Now() {
+  /// CPU seconds of this thread, or of the whole process with CLOCK_PROCESS_CPUTIME_ID.
+  static double Now(clockid_t clock = CLOCK_THREAD_CPUTIME_ID) {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
   }
 
