@@ -44,7 +44,9 @@ class AdsService : public EngineSystem {
   static AdsService* Current();
 
   // --- consent ---
-  /// The player's answer to the consent question; ads shown afterwards follow it.
+  /// Records the player's answer for this run only; consent() reads it back. It does not change
+  /// the banner or the videos: a later run that skips the question (the dialog remembers only
+  /// that it was answered) starts at Unknown and must still show ads.
   void SetConsent(bool granted);
   AdConsent consent() const { return consent_; }
 

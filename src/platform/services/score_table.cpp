@@ -1,11 +1,12 @@
 #include "platform/services/score_table.h"
 
-#include <sqlite3.h>
-
+#include <optional>
 #include <system_error>
+#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/store/quarantine.h"
+#include "platform/store/sqlite_handle.h"
 
 namespace {
 
@@ -16,111 +17,112 @@ constexpr const char* kRecord =
     "INSERT INTO scores (board, player, score) VALUES (?1, ?2, ?3) "
     "ON CONFLICT (board, player) DO UPDATE SET score = max(score, excluded.score)";
 constexpr const char* kTop = "SELECT player, score FROM scores WHERE board = ?1 ORDER BY score DESC, player LIMIT ?2";
-// Prepared only to prove an existing table has the columns this code reads.
-constexpr const char* kShape = "SELECT board, player, score FROM scores LIMIT 0";
+// The columns of the table as this code writes them: name, type, not null, place in the key.
+constexpr const char* kShape =
+    "SELECT group_concat(name || ' ' || type || ' ' || \"notnull\" || ' ' || pk, '; ') "
+    "FROM pragma_table_info('scores')";
+constexpr const char* kExpectedShape = "board TEXT 1 1; player TEXT 1 2; score INTEGER 1 0";
 
-struct CloseDatabase {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+// What an attempt to open the file found. Only a damaged file may be moved aside: a locked or
+// refused one is someone's healthy leaderboard.
+enum class Outcome { Healthy, Damaged, Unusable };
+
+struct Problem {
+  Outcome outcome = Outcome::Healthy;
+  std::string message;
 };
-struct FinishStatement {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using DatabaseHandle = std::unique_ptr<sqlite3, CloseDatabase>;
-using StatementHandle = std::unique_ptr<sqlite3_stmt, FinishStatement>;
 
-std::string Message(sqlite3* db, int code) {
-  return db ? std::string(sqlite3_errmsg(db)) : std::string(sqlite3_errstr(code));
+Problem Failed(std::string_view step, const StoreSql::Status& status) {
+  return {status.damaged() ? Outcome::Damaged : Outcome::Unusable, std::string(step) + ": " + status.message};
 }
 
-StatementHandle Prepare(sqlite3* db, const char* sql, std::string& error) {
-  sqlite3_stmt* statement = nullptr;
-  const int code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
-  if (code != SQLITE_OK) error = Message(db, code);
-  return StatementHandle(statement);
-}
-
-bool Execute(sqlite3* db, const char* sql, std::string& error) {
-  const int code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-  if (code != SQLITE_OK) error = std::string(sql) + ": " + Message(db, code);
-  return code == SQLITE_OK;
-}
-
-void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
-  sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-}
-
-// Opens the file (or memory), hardened, checked and set up; null with `error` when it cannot be used.
-DatabaseHandle Connect(const std::filesystem::path& file, std::string& error) {
-  sqlite3* raw = nullptr;
-  const std::string name = file.empty() ? std::string(":memory:") : file.string();
-  const int code = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  DatabaseHandle db(raw);
-  if (code != SQLITE_OK) {
-    error = "open: " + Message(raw, code);
-    return nullptr;
+// The first column of the first row of `sql`, or the failure of running it.
+std::optional<Problem> FirstText(StoreSql::Connection& connection, const char* step, const char* sql,
+                                 std::string& text) {
+  StoreSql::Status status;
+  StoreSql::Statement statement = connection.Prepare(sql, status);
+  if (status.ok() && statement.Step(status)) {
+    text = statement.Text(0);
+    return std::nullopt;
   }
-  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-
-  // The file must read back healthy before anything is written to it.
-  StatementHandle check = Prepare(db.get(), "PRAGMA quick_check", error);
-  if (!check) return nullptr;
-  const int step = sqlite3_step(check.get());
-  if (step != SQLITE_ROW) {
-    error = Message(db.get(), step);
-    return nullptr;
-  }
-  const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-  if (!verdict || std::string_view(verdict) != "ok") {
-    error = std::string("quick_check: ") + (verdict ? verdict : "no answer");
-    return nullptr;
-  }
-  check.reset();
-  if (!file.empty() && !Execute(db.get(), "PRAGMA journal_mode=WAL", error)) return nullptr;
-  if (!Execute(db.get(), "PRAGMA synchronous=FULL", error) || !Execute(db.get(), kCreate, error)) return nullptr;
-  if (!Prepare(db.get(), kShape, error)) return nullptr;
-  return db;
+  if (status.ok()) return Problem{Outcome::Damaged, std::string(step) + ": no answer"};
+  return Failed(step, status);
 }
 
 }  // namespace
 
 struct ScoreTable::Database {
-  DatabaseHandle db;
-  StatementHandle record;
-  StatementHandle top;
+  StoreSql::Connection connection;
+  StoreSql::Statement record;
+  StoreSql::Statement top;
+  bool ready = false;  // the statements exist; false only when even memory could not be set up
+
+  /// Opens `name` (a file or ":memory:"), checks it and prepares the statements.
+  Problem Connect(const std::filesystem::path& name, bool inMemory);
 };
 
+Problem ScoreTable::Database::Connect(const std::filesystem::path& name, bool inMemory) {
+  ready = false;
+  record = StoreSql::Statement();
+  top = StoreSql::Statement();
+  StoreSql::Status status = connection.Open(name);
+  if (status.ok()) status = connection.Harden();
+  if (!status.ok()) return Failed("open", status);
+
+  // The file must read back healthy, and as ours, before anything is written to it.
+  std::string answer;
+  if (auto problem = FirstText(connection, "quick_check", "PRAGMA quick_check", answer)) return *problem;
+  if (answer != "ok") return {Outcome::Damaged, "quick_check: " + answer};
+  // A table of this name laid out otherwise is not a leaderboard this game wrote (no table yet: empty).
+  if (auto problem = FirstText(connection, "table shape", kShape, answer)) return *problem;
+  if (!answer.empty() && answer != kExpectedShape)
+    return {Outcome::Damaged, "unexpected columns of table scores: " + answer};
+
+  for (const char* sql : {inMemory ? "PRAGMA journal_mode=MEMORY" : "PRAGMA journal_mode=WAL",
+                          "PRAGMA synchronous=FULL", kCreate}) {
+    status = connection.Execute(sql);
+    if (!status.ok()) return Failed(sql, status);
+  }
+  record = connection.Prepare(kRecord, status);
+  if (!status.ok()) return Failed("preparing the score update", status);
+  top = connection.Prepare(kTop, status);
+  if (!status.ok()) return Failed("preparing the score query", status);
+  ready = true;
+  return {};
+}
+
 std::unique_ptr<ScoreTable> ScoreTable::Open(const std::filesystem::path& file) {
-  std::string error;
+  auto db = std::make_unique<Database>();
+  std::filesystem::path used = file;
+  Problem problem{Outcome::Unusable, "no file"};
   if (!file.empty()) {
     std::error_code ignored;  // a folder that cannot be made shows up as an open error below
     std::filesystem::create_directories(file.parent_path(), ignored);
+    problem = db->Connect(file, false);
   }
-  DatabaseHandle db = Connect(file, error);
-  std::filesystem::path used = file;
-  if (!db && !file.empty()) {
+  if (problem.outcome == Outcome::Damaged) {
     // The old bytes stay on disk under another name; the board starts again empty.
+    if (db->connection) db->connection.KeepLogOnClose();
+    db->connection.Close();
     std::string moveError;
-    std::error_code exists;
-    if (std::filesystem::exists(file, exists)) {
-      if (auto moved = Quarantine::MoveAside(file, moveError))
-        Debug::LogError("leaderboard: " + file.string() + ": " + error + "; moved it to " + moved->string());
-      else
-        Debug::LogError("leaderboard: " + file.string() + ": " + error + "; cannot move it aside: " + moveError);
+    if (auto moved = Quarantine::MoveAside(file, moveError)) {
+      Debug::LogError("leaderboard: " + file.string() + ": " + problem.message + "; moved it to " + moved->string());
+      problem = db->Connect(file, false);
+    } else {
+      Debug::LogError("leaderboard: " + file.string() + ": " + problem.message + "; cannot move it aside: " + moveError);
     }
-    error.clear();
-    db = Connect(file, error);
   }
-  if (!db) {
-    Debug::LogError("leaderboard: " + file.string() + " cannot be used (" + error + "); scores are kept for this run only");
+  if (problem.outcome != Outcome::Healthy) {
+    if (!file.empty()) {
+      Debug::LogError("leaderboard: " + file.string() + " cannot be used (" + problem.message +
+                      "); it is left as it is and scores are kept for this run only");
+    }
     used.clear();
-    db = Connect({}, error);
+    problem = db->Connect(":memory:", true);
+    if (problem.outcome != Outcome::Healthy)
+      Debug::LogError("leaderboard: no table even in memory (" + problem.message + "); scores are not kept");
   }
-  auto database = std::make_unique<Database>();
-  database->record = Prepare(db.get(), kRecord, error);
-  database->top = Prepare(db.get(), kTop, error);
-  database->db = std::move(db);
-  return std::unique_ptr<ScoreTable>(new ScoreTable(std::move(database), std::move(used)));
+  return std::unique_ptr<ScoreTable>(new ScoreTable(std::move(db), std::move(used)));
 }
 
 ScoreTable::ScoreTable(std::unique_ptr<Database> db, std::filesystem::path file)
@@ -128,22 +130,24 @@ ScoreTable::ScoreTable(std::unique_ptr<Database> db, std::filesystem::path file)
 
 ScoreTable::~ScoreTable() {
   // Statements go before their connection.
-  db_->record.reset();
-  db_->top.reset();
+  db_->record = StoreSql::Statement();
+  db_->top = StoreSql::Statement();
 }
 
 bool ScoreTable::Record(std::string_view board, std::string_view player, std::int64_t score) {
-  sqlite3_stmt* statement = db_->record.get();
-  if (!statement) return false;
-  sqlite3_reset(statement);
-  sqlite3_clear_bindings(statement);
-  BindText(statement, 1, board);
-  BindText(statement, 2, player);
-  sqlite3_bind_int64(statement, 3, score);
-  const int code = sqlite3_step(statement);
-  sqlite3_reset(statement);
-  if (code != SQLITE_DONE) {
-    Debug::LogError("leaderboard: cannot store the score: " + Message(db_->db.get(), code));
+  if (!db_->ready) {
+    Debug::LogError("leaderboard: cannot store the score: the table could not be set up");
+    return false;
+  }
+  StoreSql::Statement& statement = db_->record;
+  statement.Reset();
+  statement.Bind(1, board);
+  statement.Bind(2, player);
+  statement.Bind(3, score);
+  const StoreSql::Status status = statement.Run();
+  statement.Reset();
+  if (!status.ok()) {
+    Debug::LogError("leaderboard: cannot store the score: " + status.message);
     return false;
   }
   return true;
@@ -151,16 +155,14 @@ bool ScoreTable::Record(std::string_view board, std::string_view player, std::in
 
 std::vector<LeaderboardEntry> ScoreTable::Top(std::string_view board, int count) const {
   std::vector<LeaderboardEntry> out;
-  sqlite3_stmt* statement = db_->top.get();
-  if (!statement || count <= 0) return out;
-  sqlite3_reset(statement);
-  sqlite3_clear_bindings(statement);
-  BindText(statement, 1, board);
-  sqlite3_bind_int(statement, 2, count);
-  while (sqlite3_step(statement) == SQLITE_ROW) {
-    const auto* player = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    out.push_back({player ? player : "", sqlite3_column_int64(statement, 1)});
-  }
-  sqlite3_reset(statement);
+  if (!db_->ready || count <= 0) return out;
+  StoreSql::Statement& statement = db_->top;
+  statement.Reset();
+  statement.Bind(1, board);
+  statement.Bind(2, static_cast<std::int64_t>(count));
+  StoreSql::Status status;
+  while (statement.Step(status)) out.push_back({statement.Text(0), statement.Integer(1)});
+  statement.Reset();
+  if (!status.ok()) Debug::LogError("leaderboard: cannot read the board's scores: " + status.message);
   return out;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The leaderboard's file: the best score of each player on each board, in a small SQLite file
-// of its own. A damaged file is moved aside (logged) and replaced by an empty one, so a broken
-// leaderboard never stops the game.
+// of its own. A damaged file (not a database, malformed, or a scores table of other columns) is
+// moved aside (logged) and replaced by an empty one, so a broken leaderboard never stops the
+// game. A file that is only locked or refused is left exactly as it is.
 
 #include <cstdint>
 #include <filesystem>
@@ -19,7 +20,8 @@ struct LeaderboardEntry {
 class ScoreTable {
  public:
   /// Opens or creates `file` (an empty path keeps the table in memory). Never fails: a file that
-  /// cannot be used at all gives an in-memory table and an error line.
+  /// cannot be used (locked, refused, or damaged and unmovable) gives an in-memory table and an
+  /// error line.
   static std::unique_ptr<ScoreTable> Open(const std::filesystem::path& file);
   ~ScoreTable();
   ScoreTable(const ScoreTable&) = delete;

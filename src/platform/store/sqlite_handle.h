@@ -1,6 +1,8 @@
 #pragma once
-// Owning wrappers over the SQLite C API, used only inside store/: a connection, a prepared
-// statement with bound parameters, and SQLite result codes turned into messages.
+// Owning wrappers over the SQLite C API: a connection, a prepared statement with bound
+// parameters, and SQLite result codes turned into messages. No SQLite type shows through them,
+// so the few other files that keep a database of their own (the leaderboard's score table) use
+// these instead of SQLite itself.
 
 #include <cstdint>
 #include <filesystem>

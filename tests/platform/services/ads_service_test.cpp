@@ -191,6 +191,26 @@ TEST_F(AdsTest, AVideoFailsWithoutAConnectionAndIsSkippedWhenClosed) {
   EXPECT_EQ(results, (std::vector<RewardedVideoResult>{RewardedVideoResult::Failed, RewardedVideoResult::Skipped}));
 }
 
+// A returning player skips the question (only "answered" is remembered), so the service sits at
+// Unknown; the revive video must play for every answer, or returning players could never revive.
+TEST_F(AdsTest, TheConsentAnswerIsRecordedButEveryAnswerStillGetsTheBannerAndTheVideo) {
+  Listen();
+  for (const std::optional<bool> answer : {std::optional<bool>{}, std::optional<bool>{true}, std::optional<bool>{false}}) {
+    SCOPED_TRACE(answer ? (*answer ? "granted" : "denied") : "never asked this run");
+    if (answer) ads.SetConsent(*answer);
+    EXPECT_EQ(ads.consent(), answer ? (*answer ? AdConsent::Granted : AdConsent::Denied) : AdConsent::Unknown);
+    ads.ShowBanner(BannerPosition::Bottom);
+    EXPECT_TRUE(ads.banner().visible);
+    ads.HideBanner();
+
+    results.clear();
+    ads.SetRewardedVideoSeconds(0.1f);
+    ads.ShowRewardedVideo();
+    Tick(10);
+    EXPECT_EQ(results, (std::vector<RewardedVideoResult>{RewardedVideoResult::Watched}));
+  }
+}
+
 // A game component that listens for the reward the way the level manager does.
 class ReviveProbe : public Script {
  public:
