@@ -145,6 +145,11 @@ bool MethodBinding::Call() const {
   Component* c = target.get();
   if (!c) return false;
   const TypeDescription* d = DescriptionOf(*c);
+  // A binding read from a file was checked (method and argument) when its link resolved.
+  if (resolved && d) {
+    resolved->call(d->self(*c), argument);
+    return true;
+  }
   const MethodInfo* m = d ? d->FindMethod(method) : nullptr;
   if (!m) {
     Debug::LogError("bound call: " + c->gameObject()->path() + " has no registered method " + QuoteJson(method));

@@ -17,7 +17,8 @@ struct MethodBinding {
   Ref<Component> target;
   std::string method;
   MethodArgument argument;
-  const MethodInfo* resolved = nullptr;  // set when the link resolves
+  // Set with target when the link resolves; a binding made in code leaves it null and is looked up by name.
+  const MethodInfo* resolved = nullptr;
 
   /// Calls the bound method if the target still exists and is a component; returns whether it ran.
   bool Call() const;
