@@ -1,5 +1,9 @@
 #include "platform/content/load_error.h"
 
+#include <set>
+#include <string_view>
+#include <tuple>
+
 std::string LoadError::ToString() const { return file + ":" + pointer + ": " + message; }
 
 void LoadErrors::Add(std::string file, std::string pointer, std::string message) {
@@ -8,6 +12,14 @@ void LoadErrors::Add(std::string file, std::string pointer, std::string message)
 
 void LoadErrors::Append(const LoadErrors& other) {
   errors_.insert(errors_.end(), other.errors_.begin(), other.errors_.end());
+}
+
+LoadErrors LoadErrors::Distinct() const {
+  std::set<std::tuple<std::string_view, std::string_view, std::string_view>> seen;
+  LoadErrors unique;
+  for (const LoadError& e : errors_)
+    if (seen.emplace(e.file, e.pointer, e.message).second) unique.Add(e);
+  return unique;
 }
 
 std::string LoadErrors::ToString() const {

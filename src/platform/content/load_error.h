@@ -21,6 +21,8 @@ class LoadErrors {
   void Add(std::string file, std::string pointer, std::string message);
   void Add(LoadError error) { errors_.push_back(std::move(error)); }
   void Append(const LoadErrors& other);
+  /// These errors with repeats (same file, pointer and message) left out, first of each kept in order.
+  LoadErrors Distinct() const;
 
   bool empty() const { return errors_.empty(); }
   std::size_t size() const { return errors_.size(); }

@@ -1,7 +1,6 @@
 #include "platform/content/scene_builder.h"
 
 #include <algorithm>
-#include <set>
 
 #include "platform/content/codec.h"
 #include "platform/content/content_folder.h"
@@ -103,13 +102,6 @@ void ReadSettings(const Json& j, SceneSettings& settings, ReadContext& ctx) {
   }
 }
 
-// The same prefab placed twice reports its own errors twice; designers need them once.
-void AppendDistinct(LoadErrors& to, const LoadErrors& from) {
-  std::set<std::string> seen;
-  for (const LoadError& e : from.all())
-    if (seen.insert(e.ToString()).second) to.Add(e);
-}
-
 }  // namespace
 
 std::unique_ptr<Scene> BuildScene(std::string_view contentPath, std::string name, int buildIndex, LoadErrors& errors,
@@ -146,7 +138,8 @@ std::unique_ptr<Scene> BuildScene(std::string_view contentPath, std::string name
     ResolveLinks(ctx, scene.get(), AbsoluteLinks::Resolve);
   }
   if (!found.empty()) {
-    AppendDistinct(errors, found);
+    // The same prefab placed twice reports its own errors twice; designers need them once.
+    errors.Append(found.Distinct());
     return nullptr;
   }
   if (progress) progress(1.0f);
@@ -160,7 +153,7 @@ std::unique_ptr<GameObject> BuildPrefab(const Prefab& prefab, LoadErrors& errors
   std::unique_ptr<GameObject> root = reader.ReadPrefab(prefab);
   ResolveLinks(ctx, linkScene, AbsoluteLinks::Resolve);
   if (!found.empty() || !root) {
-    AppendDistinct(errors, found);
+    errors.Append(found.Distinct());
     return nullptr;
   }
   return root;
@@ -172,6 +165,6 @@ bool CheckPrefab(const Prefab& prefab, LoadErrors& errors) {
   ObjectReader reader(ctx, {}, 0);
   std::unique_ptr<GameObject> root = reader.ReadPrefab(prefab);
   ResolveLinks(ctx, nullptr, AbsoluteLinks::Skip);
-  AppendDistinct(errors, found);
+  errors.Append(found.Distinct());
   return found.empty() && root;
 }

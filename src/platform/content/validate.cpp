@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <set>
 #include <string>
-#include <tuple>
 
 #include "platform/content/content_folder.h"
 #include "platform/content/content_kinds.h"
@@ -52,16 +51,6 @@ void CheckFile(const std::string& path, LoadErrors& errors) {
   }
 }
 
-// A broken asset used by a scene is reported while the scene builds and again when its own file
-// is checked: keep the first of each.
-LoadErrors WithoutRepeats(const LoadErrors& errors) {
-  std::set<std::tuple<std::string, std::string, std::string>> seen;
-  LoadErrors unique;
-  for (const LoadError& e : errors.all())
-    if (seen.emplace(e.file, e.pointer, e.message).second) unique.Add(e);
-  return unique;
-}
-
 }  // namespace
 
 LoadErrors ValidateContent() {
@@ -79,5 +68,7 @@ LoadErrors ValidateContent() {
   }
   for (const std::string& path : AllContentPaths())
     if (!kFolderFiles.contains(path) && !built.contains(path)) CheckFile(path, errors);
-  return WithoutRepeats(errors);
+  // A broken asset used by a scene is reported while the scene builds and again when its own file
+  // is checked: keep the first of each.
+  return errors.Distinct();
 }
