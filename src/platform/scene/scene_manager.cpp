@@ -1,6 +1,7 @@
 #include "platform/scene/scene_manager.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/app/engine.h"
@@ -19,6 +20,13 @@ SceneLoader*& CurrentLoader() {
 
 void LogErrors(const LoadErrors& errors) {
   for (const LoadError& e : errors.all()) Debug::LogError(e.ToString());
+}
+
+// Why a build index names no scene of the list, or nothing when it is in range.
+std::optional<std::string> BuildIndexProblem(int buildIndex, const BuildList& list) {
+  if (buildIndex >= 0 && static_cast<std::size_t>(buildIndex) < list.size()) return std::nullopt;
+  return "no scene with build index " + std::to_string(buildIndex) + " (the build list has " +
+         std::to_string(list.size()) + ")";
 }
 
 }  // namespace
@@ -63,15 +71,13 @@ AsyncOperation SceneLoader::Failed(std::string message) {
 }
 
 bool SceneLoader::LoadNow(int buildIndex, LoadErrors& errors) {
-  if (buildIndex < 0 || static_cast<std::size_t>(buildIndex) >= buildList_.size()) {
-    errors.Add("build.json", "", "no scene with build index " + std::to_string(buildIndex) + " (the build list has " +
-                                     std::to_string(buildList_.size()) + ")");
+  if (std::optional<std::string> problem = BuildIndexProblem(buildIndex, buildList_)) {
+    errors.Add("build.json", "", std::move(*problem));
     return false;
   }
   // The latest request wins over anything queued or still building.
   requested_ = -1;
   if (job_) AbandonJob("replaced by a later load of " + buildList_.at(buildIndex).name);
-  // "struct": the build list entry type shares its name with the BuildScene function.
   const BuildListEntry& entry = buildList_.at(buildIndex);
   std::unique_ptr<Scene> scene = ::BuildScene(entry.file, entry.name, buildIndex, errors);
   if (!scene) return false;
@@ -80,9 +86,8 @@ bool SceneLoader::LoadNow(int buildIndex, LoadErrors& errors) {
 }
 
 void SceneLoader::Request(int buildIndex) {
-  if (buildIndex < 0 || static_cast<std::size_t>(buildIndex) >= buildList_.size()) {
-    Debug::LogError("LoadScene: no scene with build index " + std::to_string(buildIndex) + " (the build list has " +
-                    std::to_string(buildList_.size()) + ")");
+  if (std::optional<std::string> problem = BuildIndexProblem(buildIndex, buildList_)) {
+    Debug::LogError("LoadScene: " + *problem);
     return;
   }
   if (job_) AbandonJob("replaced by a later load of " + buildList_.at(buildIndex).name);
@@ -90,9 +95,8 @@ void SceneLoader::Request(int buildIndex) {
 }
 
 AsyncOperation SceneLoader::RequestAsync(int buildIndex) {
-  if (buildIndex < 0 || static_cast<std::size_t>(buildIndex) >= buildList_.size())
-    return Failed("LoadSceneAsync: no scene with build index " + std::to_string(buildIndex) + " (the build list has " +
-                  std::to_string(buildList_.size()) + ")");
+  if (std::optional<std::string> problem = BuildIndexProblem(buildIndex, buildList_))
+    return Failed("LoadSceneAsync: " + *problem);
   requested_ = -1;
   if (job_) AbandonJob("replaced by a later load of " + buildList_.at(buildIndex).name);
 
