@@ -1,7 +1,9 @@
 // StatesManager: initialisation (model, body, hook, guns, ragdoll), weapons and the ragdoll.
 #include "shooter/states_manager.h"
 
+#include "level/level_manager.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
 #include "platform/content/instantiate.h"
 #include "platform/content/registry.h"
 #include "platform/core/log.h"
@@ -56,6 +58,11 @@ void StatesManager::Init() {
 
   // 6. The ragdoll rides along with the animation until it is enabled.
   SetUpRagdoll();
+
+  // 7. The footstep source and the level manager holding the clips. The scene is searched,
+  // rather than asking for the level manager's instance, so a scene without one gets none.
+  footsteps_ = GetComponent<AudioSource>();
+  level_ = FindObjectOfType<LevelManager>();
   ready_ = true;
 }
 

@@ -20,6 +20,7 @@ class Animator;
 class AnimatorController;
 class AudioSource;
 class Collider;
+class LevelManager;
 class Rigidbody;
 template <class T>
 class Fields;
@@ -110,6 +111,9 @@ class StatesManager : public Script {
   std::shared_ptr<const AnimatorController> flyingController_;
   bool onFootLooked_ = false;
   bool flyingLooked_ = false;
+  /// Found once at Init: the footstep source on this object and the scene's footstep clips.
+  Ref<AudioSource> footsteps_;
+  Ref<LevelManager> level_;
 };
 
 }  // namespace MTP

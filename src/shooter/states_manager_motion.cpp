@@ -166,12 +166,14 @@ void StatesManager::MovementAiming() {
 }
 
 void StatesManager::FootStepSound(float speed) {
-  auto* source = GetComponent<AudioSource>();
+  AudioSource* source = footsteps_.get();
   if (!source) return;
   if (inp.moveAmount > 0.1f && inp.moveAmount < speed + 0.1f) {
-    // Reading the clips must not make a level manager in a scene that has none.
-    if (LevelManager* level = FindObjectOfType<LevelManager>())
-      source->clip = states.isFlying ? level->flyingSound : level->groundMoveSound;
+    // A new clip stops the one playing, so the clip changes only when the footstep kind does.
+    if (LevelManager* level = level_.get()) {
+      const std::shared_ptr<AudioClip>& clip = states.isFlying ? level->flyingSound : level->groundMoveSound;
+      if (source->clip != clip) source->clip = clip;
+    }
     source->SetEnabled(true);
     source->loop = true;
     source->pitch = inp.moveAmount + soundSync;

@@ -1,6 +1,11 @@
 // The states manager's ticks: shot timing and the laser, drag, speeds, the ground probe, facing,
 // animation parameters and controllers, hover, wings, footsteps and the frozen states.
 
+#include <cstdint>
+#include <vector>
+
+#include "level/level_manager.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/fx/line_renderer.h"
 #include "platform/fx/particle_system.h"
 #include "platform/math/conventions.h"
@@ -214,6 +219,39 @@ TEST_F(StatesTickTest, FootstepsPlayOnTheGroundClipWhileMovingWithinTheSpeed) {
   sm->inp.moveAmount = 0.8f;
   sm->FixedTick(0.02f);
   EXPECT_FALSE(source->enabled());
+}
+
+// The level manager's clips: the ground loop, the flying loop once the character flies, and the
+// last clip kept once the level manager is gone.
+TEST_F(ShooterTest, FootstepsTakeTheLevelManagersClipForGroundOrFlight) {
+  LogCapture log;  // the level manager has no levels here
+  auto* level = Make("Level")->AddComponent<LevelManager>();
+  level->groundMoveSound = AudioClip::FromSamples("walk", std::vector<std::int16_t>(400), 1, 8000);
+  level->flyingSound = AudioClip::FromSamples("fly", std::vector<std::int16_t>(400), 1, 8000);
+  MTP::StatesManager* robot = Character();
+  robot->Init();
+  Tick();
+  auto* source = robot->GetComponent<AudioSource>();
+  robot->inp.moveAmount = 0.8f;
+  robot->inp.moveDirection = Vec3::forward;
+
+  robot->FixedTick(0.02f);
+  EXPECT_EQ(source->clip, level->groundMoveSound);
+  robot->states.isFlying = true;
+  robot->FixedTick(0.02f);
+  EXPECT_EQ(source->clip, level->flyingSound);
+  robot->states.isFlying = false;
+  robot->FixedTick(0.02f);
+  EXPECT_EQ(source->clip, level->groundMoveSound);
+
+  // Without the level manager (a scene change under way) the steps go on with the last clip.
+  const std::shared_ptr<AudioClip> ground = level->groundMoveSound;
+  Destroy(level->gameObject());
+  Tick();
+  robot->states.isFlying = true;
+  robot->FixedTick(0.02f);
+  EXPECT_EQ(source->clip, ground);
+  EXPECT_TRUE(source->enabled());
 }
 
 TEST_F(StatesTickTest, StatesOtherThanNormalAndFlyingFreezeTheCharacter) {
