@@ -10,13 +10,18 @@
 
 namespace MTP {
 
-void RunTimeReferences::Init() { runtime_weapons.clear(); }
-
-std::shared_ptr<RunTimeWeapons> RunTimeReferences::WeaponToRunTimeWeapons(const std::shared_ptr<Weapon>& w) {
+std::shared_ptr<RunTimeWeapons> RunTimeWeapons::FullyLoaded(const std::shared_ptr<Weapon>& w) {
   auto rw = std::make_shared<RunTimeWeapons>();
   rw->weaponActual = w;
   rw->curAmmo = w->magazineAmmo;
   rw->curCarrying = w->maxAmmo;
+  return rw;
+}
+
+void RunTimeReferences::Init() { runtime_weapons.clear(); }
+
+std::shared_ptr<RunTimeWeapons> RunTimeReferences::WeaponToRunTimeWeapons(const std::shared_ptr<Weapon>& w) {
+  std::shared_ptr<RunTimeWeapons> rw = RunTimeWeapons::FullyLoaded(w);
   runtime_weapons.push_back(rw);
   return rw;
 }

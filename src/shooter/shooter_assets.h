@@ -68,6 +68,9 @@ struct RunTimeWeapons {
   int curCarrying = 0;
   Ref<WeaponHook> wHook;
   std::shared_ptr<Weapon> weaponActual;
+
+  /// A runtime gun for `w` (not null) with a full magazine and full carried ammunition.
+  static std::shared_ptr<RunTimeWeapons> FullyLoaded(const std::shared_ptr<Weapon>& w);
 };
 
 /// The guns made at run time by every character sharing this asset.

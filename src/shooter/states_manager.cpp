@@ -69,9 +69,9 @@ void StatesManager::Init() {
 bool StatesManager::CreateModel() {
   GameObject* instance = nullptr;
   if (activeModelPrefab) {
-    instance = Instantiate(*activeModelPrefab, Vector3(0.0f), Quaternion(1, 0, 0, 0));
+    instance = Instantiate(*activeModelPrefab, Vector3(0.0f), Quat::identity);
   } else if (activeModel) {
-    instance = Instantiate(activeModel.get(), Vector3(0.0f), Quaternion(1, 0, 0, 0));
+    instance = Instantiate(activeModel.get(), Vector3(0.0f), Quat::identity);
   }
   if (!instance) {
     Fail("no model (activeModel or activeModelPrefab)");
@@ -79,7 +79,7 @@ bool StatesManager::CreateModel() {
   }
   instance->SetActive(true);
   instance->transform()->SetParent(transform(), false);
-  instance->transform()->SetLocalPositionAndRotation(Vector3(0.0f), Quaternion(1, 0, 0, 0));
+  instance->transform()->SetLocalPositionAndRotation(Vector3(0.0f), Quat::identity);
   activeModel = instance;
 
   // 2a. The character's animator plays the model with the model's bone map.
@@ -109,7 +109,7 @@ bool StatesManager::CreateModel() {
 bool StatesManager::CreateRuntimeWeapon(const std::string& id, std::shared_ptr<RunTimeWeapons>& r_m_w) {
   const std::shared_ptr<Weapon> w = r_manager->GetWeapon(id);
   if (!w || !w->gunPrefab) return false;
-  GameObject* gun = Instantiate(*w->gunPrefab, Vector3(0.0f), Quaternion(1, 0, 0, 0));
+  GameObject* gun = Instantiate(*w->gunPrefab, Vector3(0.0f), Quat::identity);
   if (!gun) return false;
   auto* hook = gun->GetComponent<WeaponHook>();
   if (!hook || !hook->laserPoint) {
@@ -119,15 +119,8 @@ bool StatesManager::CreateRuntimeWeapon(const std::string& id, std::shared_ptr<R
     return false;
   }
 
-  std::shared_ptr<RunTimeWeapons> rw;
-  if (r_manager->runTime) {
-    rw = r_manager->runTime->WeaponToRunTimeWeapons(w);
-  } else {
-    rw = std::make_shared<RunTimeWeapons>();
-    rw->weaponActual = w;
-    rw->curAmmo = w->magazineAmmo;
-    rw->curCarrying = w->maxAmmo;
-  }
+  std::shared_ptr<RunTimeWeapons> rw =
+      r_manager->runTime ? r_manager->runTime->WeaponToRunTimeWeapons(w) : RunTimeWeapons::FullyLoaded(w);
   rw->modelInstance = gun;
   rw->wHook = hook;
   gun->SetActive(false);

@@ -90,6 +90,25 @@ TEST_F(ShooterTest, CharactersShareTheCatalogueDictionaryAndItsRuntimeList) {
   EXPECT_FALSE(second->weaponManager.secondaryWeapon->modelInstance);
 }
 
+TEST_F(ShooterTest, WithoutARuntimeListTheGunsAreStillMadeFullyLoaded) {
+  auto catalogue = Catalogue();
+  catalogue->runTime.reset();
+  for (const std::shared_ptr<MTP::Weapon>& w : catalogue->all_Weapons) {
+    w->magazineAmmo = 30;
+    w->maxAmmo = 120;
+  }
+  MTP::StatesManager* sm = Character("Robot", {0, 0, 0}, catalogue);
+  sm->Init();
+  ASSERT_TRUE(sm->initialised());
+  for (const std::shared_ptr<MTP::RunTimeWeapons>& gun : {sm->weaponManager.mainWeapon, sm->weaponManager.secondaryWeapon}) {
+    ASSERT_TRUE(gun);
+    EXPECT_EQ(gun->curAmmo, 30);
+    EXPECT_EQ(gun->curCarrying, 120);
+    EXPECT_TRUE(gun->modelInstance);
+  }
+  EXPECT_EQ(sm->weaponManager.mainWeapon->weaponActual->id, "rifle");
+}
+
 struct MissingCase {
   const char* name;
   std::function<void(MTP::StatesManager&, GameObject& model)> breakIt;
