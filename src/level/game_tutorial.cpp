@@ -46,14 +46,6 @@ Routine GameTutorial::ShowNextMsg(int shown) {
     SetActive(Instruction[static_cast<std::size_t>(shown)], true);
     nextMsg = true;
   } else if (shown == messages) {
-    GameObject* controller = GameObject::FindWithTag("GameController");
-    LevelManager* level = controller ? controller->GetComponent<LevelManager>() : nullptr;
-    if (!level) {
-      Debug::LogError(
-          "GameTutorial: no level manager on an object tagged \"GameController\"; the tutorial is not counted");
-      co_return;
-    }
-    --level->Objectives;
-    level->OnLevelCheck();
+    if (LevelManager* level = LevelManager::Instance()) level->ReportObjective();
   }
 }

@@ -5,8 +5,8 @@
 // countdown and the remaining objective reports, decides win or loss once, saves the unlocked
 // level, shows the result dialog, offers a revive, and loads the next scene after a wait.
 // Every part of the game that can finish or lose a level reports here:
-//   --level->Objectives; level->OnLevelCheck();                                  // one report
-//   GameManager::Instance().GameStatus = "Loose"; level->OnLevelCheck();          // a loss
+//   LevelManager::Instance()->ReportObjective();   // one objective report
+//   LevelManager::Instance()->level_Failed();      // a loss
 // It is created before every other component of its scene (execution order -1000).
 
 #include <memory>
@@ -86,6 +86,8 @@ class LevelManager : public Quarnex_Developer::SingletonPattern<LevelManager> {
   // --- outcome ---
   /// Decides a win (no objectives left) or a loss (status "Loose"); the first decision holds.
   void OnLevelCheck();
+  /// One objective report: one fewer objective needed, then the level check.
+  void ReportObjective();
   /// Loses the level (for buttons and animation events).
   void level_Failed();
   /// Wins the level (for buttons and animation events).

@@ -52,6 +52,11 @@ void LevelManager::OnLevelCheck() {
   StartCoroutine(OnLevelStatus());
 }
 
+void LevelManager::ReportObjective() {
+  --Objectives;
+  OnLevelCheck();
+}
+
 void LevelManager::level_Failed() {
   GameManager::Instance().GameStatus = "Loose";
   if (LevelManager* level = Instance()) level->OnLevelCheck();

@@ -59,8 +59,7 @@ void Quest::UpdateObjective() {
   questInfo.questCompleted = true;
   if (level) {
     if (level->Game_Elements.objectivesText) level->Game_Elements.objectivesText->text = "Succssess";
-    --level->Objectives;
-    level->OnLevelCheck();
+    level->ReportObjective();
   }
   Debug::Log("QuestCompleted");
 }

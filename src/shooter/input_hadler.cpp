@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/game_manager.h"
 #include "level/level_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/app/engine.h"
@@ -153,8 +152,7 @@ void InputHadler::Die() {
     if (states->anim->layerCount() > kAimLayer) states->anim->SetLayerWeight(kAimLayer, 0);
     states->anim->CrossFade("Death", 0);
   }
-  GameManager::Instance().GameStatus = "Loose";
-  if (LevelManager* level = LevelManager::Instance()) level->OnLevelCheck();
+  if (LevelManager* level = LevelManager::Instance()) level->level_Failed();
 }
 
 void InputHadler::Describe(Fields<InputHadler>& f) {

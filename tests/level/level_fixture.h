@@ -181,10 +181,7 @@ class LevelTest : public ::testing::Test {
     ASSERT_EQ(level->levelState, LevelState::Playing);
   }
   /// One objective report, as a destroyed enemy or a finished quest makes it.
-  void ReportObjective() {
-    --level->Objectives;
-    level->OnLevelCheck();
-  }
+  void ReportObjective() { level->ReportObjective(); }
   /// A loss, as a dying player form reports it.
   void ReportLoss() {
     GameManager::Instance().GameStatus = "Loose";
