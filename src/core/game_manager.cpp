@@ -15,3 +15,8 @@ GameManager& GameManager::Instance() {
 }
 
 void GameManager::Reset() { Slot().reset(); }
+
+void GameManager::ChooseNextLevel() {
+  CurrentLevel += 1;
+  SessionStatus = 1;
+}

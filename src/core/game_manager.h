@@ -26,6 +26,8 @@ class GameManager {
 
   /// True when GameStatus says the running level is lost.
   bool IsLoose() const { return GameStatus == "Loose"; }
+  /// The next-level buttons' choice: the gameplay scene plays the level after CurrentLevel.
+  void ChooseNextLevel();
 
  private:
   GameManager() = default;

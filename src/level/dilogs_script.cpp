@@ -24,13 +24,11 @@ void DilogsScript::NextLevel() {
   const LevelManager* level = Quarnex_Developer::SingletonPattern<LevelManager>::Instance();
   if (!level || level->Current == level->LevelCount()) return;
   if (LoadingScreen) LoadingScreen->SetActive(true);
-  GameManager& game = GameManager::Instance();
-  game.CurrentLevel += 1;
-  game.SessionStatus = 1;
+  GameManager::Instance().ChooseNextLevel();
   SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex());
 }
 
 void DilogsScript::MainMenu() {
   if (LoadingScreen) LoadingScreen->SetActive(true);
-  SceneManager::LoadScene(kMainMenuScene);
+  SceneManager::LoadScene(LevelManager::kMainMenuScene);
 }

@@ -11,8 +11,6 @@ class Fields;
 
 class DilogsScript : public Script {
  public:
-  static constexpr int kMainMenuScene = 1;
-
   /// Shown while the next scene loads.
   Ref<GameObject> LoadingScreen;
 

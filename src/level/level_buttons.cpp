@@ -34,9 +34,7 @@ void LevelManager::RetryLevel() {
 
 void LevelManager::NextLevel() {
   if (Current == LevelCount()) return;
-  GameManager& game = GameManager::Instance();
-  game.CurrentLevel += 1;
-  game.SessionStatus = 1;
+  GameManager::Instance().ChooseNextLevel();
   Time::SetTimeScale(1);
   Leave(kGarageScene);
 }

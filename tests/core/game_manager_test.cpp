@@ -38,4 +38,17 @@ TEST(GameManager, OnlyTheWordLooseMeansLost) {
   GameManager::Reset();
 }
 
+TEST(GameManager, ChoosingTheNextLevelCountsUpAndMarksTheLevelChosen) {
+  GameManager::Reset();
+  GameManager& game = GameManager::Instance();
+  game.CurrentLevel = 2;
+  game.ChooseNextLevel();
+  EXPECT_EQ(game.CurrentLevel, 3);
+  EXPECT_EQ(game.SessionStatus, 1);
+  game.ChooseNextLevel();
+  EXPECT_EQ(game.CurrentLevel, 4);
+  EXPECT_EQ(game.SessionStatus, 1);
+  GameManager::Reset();
+}
+
 }  // namespace
