@@ -69,8 +69,8 @@ void LevelManager::level_Complete() {
   level->OnLevelCheck();
 }
 
+// Started only by OnLevelCheck, which has already set the isGameEnd latch.
 Routine LevelManager::OnLevelStatus() {
-  isGameEnd = true;
   levelState = LevelState::Ending;
   co_await WaitForSeconds(kResultDelaySeconds);
 
