@@ -4,6 +4,7 @@
 
 #include "platform/content/content_folder.h"
 #include "platform/content/context.h"
+#include "platform/content/json.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ std::optional<BuildList> BuildList::Load(LoadErrors& errors) {
       for (const auto& [key, value] : document->items()) {
         if (key == "scenes") continue;
         auto scope = ctx.Enter(key);
-        ctx.Error("unknown key " + Json(key).dump() + " (build.json has \"scenes\")");
+        ctx.Error("unknown key " + QuoteJson(key) + " (build.json has \"scenes\")");
       }
       auto scope = ctx.Enter("scenes");
       const Json& scenes = (*document)["scenes"];
@@ -40,7 +41,7 @@ std::optional<BuildList> BuildList::Load(LoadErrors& errors) {
         const std::string path = file.get<std::string>();
         LoadErrors missing;
         if (!Content::Resolve(path, missing)) {
-          ctx.Error("scene file " + file.dump() + ": " + missing.front().message);
+          ctx.Error("scene file " + QuoteJson(path) + ": " + missing.front().message);
           continue;
         }
         // The scene's name is its file name without ".json".
@@ -49,7 +50,7 @@ std::optional<BuildList> BuildList::Load(LoadErrors& errors) {
         BuildListEntry scene{name.substr(0, name.size() - 5), path};
         auto [it, first] = firstAt.try_emplace(scene.name, ctx.pointer());
         if (!first) {
-          ctx.Error("duplicate scene name " + Json(scene.name).dump() + " (also at " + it->second + ")");
+          ctx.Error("duplicate scene name " + QuoteJson(scene.name) + " (also at " + it->second + ")");
           continue;
         }
         list.scenes_.push_back(std::move(scene));
