@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/anim/animator_list.h"
+#include "platform/core/enabled_list.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/math/conventions.h"
@@ -30,18 +30,18 @@ std::string Named(int hash, std::string_view name) {
 }  // namespace
 
 Animator::Animator() = default;
-Animator::~Animator() { AnimatorList::Remove(this); }
+Animator::~Animator() { EnabledList<Animator>::Leave(this); }
 
 std::string Animator::Owner() const { return gameObject() ? gameObject()->path() : std::string("(no object)"); }
 
 void Animator::OnEnable() {
-  AnimatorList::Add(this);
+  EnabledList<Animator>::Join(this);
   humanBonesFound_ = false;
   binding_.Clear();
   if (controller_) StartController();
 }
 
-void Animator::OnDisable() { AnimatorList::Remove(this); }
+void Animator::OnDisable() { EnabledList<Animator>::Leave(this); }
 
 void Animator::StartController() {
   playing_ = controller_.get();

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/core/enabled_list.h"
 
 namespace {
 
 struct ListenerGlobals {
   bool paused = false;
   float volume = 1;
-  std::vector<AudioListener*> enabled;
 };
 
 ListenerGlobals& Globals() {
@@ -18,9 +18,7 @@ ListenerGlobals& Globals() {
 
 }  // namespace
 
-AudioListener::~AudioListener() {
-  if (joined_) std::erase(Globals().enabled, this);
-}
+AudioListener::~AudioListener() { EnabledList<AudioListener>::Leave(this); }
 
 bool AudioListener::pause() { return Globals().paused; }
 void AudioListener::SetPause(bool paused) { Globals().paused = paused; }
@@ -33,17 +31,10 @@ void AudioListener::ResetGlobals() {
 }
 
 AudioListener* AudioListener::Active() {
-  const auto& enabled = Globals().enabled;
+  const auto& enabled = EnabledList<AudioListener>::All();
   return enabled.empty() ? nullptr : enabled.front();
 }
 
-void AudioListener::OnEnable() {
-  if (joined_) return;
-  Globals().enabled.push_back(this);
-  joined_ = true;
-}
+void AudioListener::OnEnable() { EnabledList<AudioListener>::Join(this); }
 
-void AudioListener::OnDisable() {
-  std::erase(Globals().enabled, this);
-  joined_ = false;
-}
+void AudioListener::OnDisable() { EnabledList<AudioListener>::Leave(this); }

@@ -25,7 +25,4 @@ class AudioListener : public Behaviour {
 
   void OnEnable() override;
   void OnDisable() override;
-
- private:
-  bool joined_ = false;
 };

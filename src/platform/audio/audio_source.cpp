@@ -4,22 +4,10 @@
 
 #include "platform/audio/audio_listener.h"
 #include "platform/content/registry.h"
+#include "platform/core/enabled_list.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
-
-namespace {
-
-std::vector<AudioSource*>& Enabled() {
-  // Never torn down: components may still leave while the program's statics end (an engine
-  // kept in a static goes after this list was made).
-  static auto& sources = *new std::vector<AudioSource*>();
-  return sources;
-}
-
-}  // namespace
-
-const std::vector<AudioSource*>& EnabledAudioSources() { return Enabled(); }
 
 void AudioSource::Describe(Fields<AudioSource>& f) {
   f.Field("clip", &AudioSource::clip);
@@ -38,22 +26,16 @@ void AudioSource::Describe(Fields<AudioSource>& f) {
   f.Method("UnPause", &AudioSource::UnPause);
 }
 
-AudioSource::~AudioSource() {
-  if (joined_) std::erase(Enabled(), this);
-}
+AudioSource::~AudioSource() { EnabledList<AudioSource>::Leave(this); }
 
 void AudioSource::OnEnable() {
-  if (!joined_) {
-    Enabled().push_back(this);
-    joined_ = true;
-  }
+  EnabledList<AudioSource>::Join(this);
   if (playOnAwake) Play();
 }
 
 void AudioSource::OnDisable() {
   Stop();
-  std::erase(Enabled(), this);
-  joined_ = false;
+  EnabledList<AudioSource>::Leave(this);
 }
 
 void AudioSource::RefreshClip() {

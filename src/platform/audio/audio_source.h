@@ -82,8 +82,4 @@ class AudioSource : public Behaviour {
   AudioVoice main_;
   std::vector<AudioVoice> oneShots_;
   bool removeWhenDone_ = false;
-  bool joined_ = false;
 };
-
-/// Every enabled AudioSource, in the order they were enabled (what the AudioSystem plays).
-const std::vector<AudioSource*>& EnabledAudioSources();

@@ -6,6 +6,7 @@
 #include "platform/audio/audio_mix.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/openal_device.h"
+#include "platform/core/enabled_list.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -73,7 +74,7 @@ std::size_t AudioSystem::deviceClipBuffers() const { return device_ ? device_->b
 void AudioSystem::BeginFrame() {
   const double dt = Time::unscaledDeltaTime();
   // Copied: removing a finished temporary source must not disturb the walk.
-  const std::vector<AudioSource*> sources = EnabledAudioSources();
+  const std::vector<AudioSource*> sources = EnabledList<AudioSource>::All();
   for (AudioSource* source : sources) {
     if (source->Advance(dt)) continue;
     source->removeWhenDone_ = false;
@@ -85,7 +86,7 @@ void AudioSystem::Render() {
   if (!device_) return;
   const Ears ears = CurrentEars();
   std::vector<DeviceVoice> voices;
-  for (const AudioSource* source : EnabledAudioSources()) {
+  for (const AudioSource* source : EnabledList<AudioSource>::All()) {
     if (source->mainVoice().playing && source->mainVoice().clip == source->clip)
       voices.push_back(Mix(*source, source->mainVoice(), ears, source->loop));
     for (const AudioVoice& shot : source->oneShots()) voices.push_back(Mix(*source, shot, ears, false));

@@ -5,7 +5,7 @@
 
 #include "platform/content/registry.h"
 #include "platform/core/game_object.h"
-#include "platform/fx/enabled_list.h"
+#include "platform/core/enabled_list.h"
 #include "platform/math/conventions.h"
 
 Camera::~Camera() { EnabledList<Camera>::Leave(this); }

@@ -1,25 +1,3 @@
 #pragma once
-// The enabled components of one type, in the order they were enabled: what the particle system
-// steps and what the renderer draws. A component joins in OnEnable and leaves in OnDisable (and
-// in its destructor, should it go without being disabled), so the list never dangles.
-
-#include <algorithm>
-#include <vector>
-
-template <class T>
-class EnabledList {
- public:
-  static const std::vector<T*>& All() { return Items(); }
-  static void Join(T* component) {
-    if (std::find(Items().begin(), Items().end(), component) == Items().end()) Items().push_back(component);
-  }
-  static void Leave(T* component) { std::erase(Items(), component); }
-
- private:
-  static std::vector<T*>& Items() {
-    // Never torn down: components may still leave while the program's statics end (an engine
-    // kept in a static goes after this list was made).
-    static auto& items = *new std::vector<T*>();
-    return items;
-  }
-};
+// Moved to core; kept so the renderer's includes still find it until they name the new place.
+#include "platform/core/enabled_list.h"

@@ -1,7 +1,7 @@
 #include "platform/fx/fx_system.h"
 
 #include "platform/core/world.h"
-#include "platform/fx/enabled_list.h"
+#include "platform/core/enabled_list.h"
 #include "platform/fx/particle_system.h"
 #include "platform/scene/scene.h"
 

@@ -1,7 +1,7 @@
 #include "platform/fx/light.h"
 
 #include "platform/content/registry.h"
-#include "platform/fx/enabled_list.h"
+#include "platform/core/enabled_list.h"
 
 Light::~Light() { EnabledList<Light>::Leave(this); }
 

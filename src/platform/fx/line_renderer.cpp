@@ -3,7 +3,7 @@
 #include "platform/content/registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/fx/enabled_list.h"
+#include "platform/core/enabled_list.h"
 #include "platform/math/conventions.h"
 
 LineRenderer::~LineRenderer() { EnabledList<LineRenderer>::Leave(this); }

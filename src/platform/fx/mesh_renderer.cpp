@@ -2,7 +2,7 @@
 
 #include "platform/content/registry.h"
 #include "platform/core/game_object.h"
-#include "platform/fx/enabled_list.h"
+#include "platform/core/enabled_list.h"
 #include "platform/fx/mesh_filter.h"
 
 MeshRenderer::~MeshRenderer() { EnabledList<MeshRenderer>::Leave(this); }

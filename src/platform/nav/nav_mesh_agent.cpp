@@ -1,24 +1,24 @@
 #include "platform/nav/nav_mesh_agent.h"
 
+#include "platform/core/enabled_list.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/nav/nav_agent_list.h"
 #include "platform/nav/navigation_system.h"
 
 NavMeshAgent::~NavMeshAgent() {
-  NavAgentList::Remove(this);
+  EnabledList<NavMeshAgent>::Leave(this);
   if (NavigationSystem* system = NavigationSystem::Current()) system->Remove(*this);
 }
 
 void NavMeshAgent::OnEnable() {
-  NavAgentList::Add(this);
+  EnabledList<NavMeshAgent>::Join(this);
   reportedOffMesh_ = false;
   NavigationSystem* system = NavigationSystem::Current();
   if (system && system->mesh()) system->Place(*this);
 }
 
 void NavMeshAgent::OnDisable() {
-  NavAgentList::Remove(this);
+  EnabledList<NavMeshAgent>::Leave(this);
   if (NavigationSystem* system = NavigationSystem::Current()) system->Remove(*this);
   destinationWaiting_ = false;
   pathPending_ = false;

@@ -12,7 +12,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/nav/crowd_internal.h"
-#include "platform/nav/nav_agent_list.h"
+#include "platform/core/enabled_list.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/scene_collider_source.h"
 #include "platform/scene/scene.h"
@@ -81,7 +81,7 @@ void NavigationSystem::Clear() {
       if (agent) agent->crowdIndex_ = -1;
   crowd_.reset();
   mesh_.reset();
-  for (NavMeshAgent* agent : NavAgentList::All()) {
+  for (NavMeshAgent* agent : EnabledList<NavMeshAgent>::All()) {
     agent->reportedOffMesh_ = false;
     agent->hasPath_ = false;
     agent->velocity_ = agent->desiredVelocity_ = Vector3(0.0f);
@@ -101,7 +101,7 @@ int NavigationSystem::agentCount() const {
 
 void NavigationSystem::PlaceWaitingAgents() {
   if (!crowd_) return;
-  for (NavMeshAgent* agent : NavAgentList::All())
+  for (NavMeshAgent* agent : EnabledList<NavMeshAgent>::All())
     if (agent->crowdIndex_ < 0 && !agent->reportedOffMesh_) Place(*agent);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "audio_fixture.h"
+#include "platform/core/enabled_list.h"
 #include "platform/time/time.h"
 
 namespace {
@@ -169,7 +170,7 @@ TEST_F(AudioPlayState, DisabledDeactivatedOrDestroyedSourcesStopAndLeave) {
   AudioSource* deactivated = MakeSource(ToneClip(2), "B");
   AudioSource* destroyed = MakeSource(ToneClip(2), "C");
   for (AudioSource* s : {disabled, deactivated, destroyed}) s->Play();
-  EXPECT_EQ(EnabledAudioSources().size(), 3u);
+  EXPECT_EQ(EnabledList<AudioSource>::All().size(), 3u);
 
   disabled->SetEnabled(false);
   deactivated->gameObject()->SetActive(false);
@@ -177,7 +178,7 @@ TEST_F(AudioPlayState, DisabledDeactivatedOrDestroyedSourcesStopAndLeave) {
   engine.Tick(0.02f);
   EXPECT_FALSE(disabled->isPlaying());
   EXPECT_FALSE(deactivated->isPlaying());
-  EXPECT_TRUE(EnabledAudioSources().empty());
+  EXPECT_TRUE(EnabledList<AudioSource>::All().empty());
 
   // Played while disabled: nothing starts, and time does not run for it.
   disabled->Play();
