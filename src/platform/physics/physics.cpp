@@ -3,6 +3,7 @@
 #include "platform/content/layers_file.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/physics/finite_check.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/physics_world.h"
 
@@ -62,7 +63,7 @@ Vector3 gravity() {
 }
 
 void SetGravity(const Vector3& value) {
-  if (!std::isfinite(value.x) || !std::isfinite(value.y) || !std::isfinite(value.z)) {
+  if (!IsFinite(value)) {
     Debug::LogError("Physics::SetGravity: refused a gravity that is not finite");
     return;
   }

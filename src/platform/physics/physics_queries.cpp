@@ -8,6 +8,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/physics/bullet_convert.h"
+#include "platform/physics/finite_check.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/ray_primitives.h"
 #include "platform/physics/rigidbody.h"
@@ -150,8 +151,7 @@ RaycastHit ToHit(const ShapeHit& shape, const Vector3& origin, const Vector3& di
 }
 
 bool Usable(const Vector3& origin, const Vector3& direction, float maxDistance) {
-  return std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z) && std::isfinite(direction.x) &&
-         std::isfinite(direction.y) && std::isfinite(direction.z) && glm::dot(direction, direction) > 1e-20f &&
+  return IsFinite(origin) && IsFinite(direction) && glm::dot(direction, direction) > 1e-20f &&
          maxDistance >= 0;  // NaN fails too
 }
 
@@ -264,7 +264,7 @@ std::optional<RaycastHit> PhysicsWorld::SphereCastNearest(const Vector3& origin,
 
 std::vector<Collider*> PhysicsWorld::OverlapSphereAll(const Vector3& centre, float radius, const QueryFilter& filter) {
   std::vector<Collider*> found;
-  if (!(radius >= 0) || !std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(centre.z)) return found;
+  if (!(radius >= 0) || !IsFinite(centre)) return found;
   Flush();
   btSphereShape sphere(std::max(radius, 1e-4f));
   btCollisionObject probe;

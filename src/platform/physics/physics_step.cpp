@@ -5,18 +5,15 @@
 //   7. collision and trigger callbacks.
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/physics/bullet_convert.h"
+#include "platform/physics/finite_check.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 
 namespace {
-
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(const Quaternion& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 
 bool ScaleChanged(const Vector3& built, const Vector3& now) {
   const Vector3 d = glm::abs(built - now);
@@ -238,7 +235,7 @@ void PhysicsWorld::WritePosesBack() {
     const Vector3 position = OriginOf(frame) - rotation * record->centerOfMass;
     const Vector3 velocity = ToGlm(body.getLinearVelocity());
     const Vector3 angular = ToGlm(body.getAngularVelocity());
-    if (!Finite(position) || !Finite(rotation) || !Finite(velocity) || !Finite(angular)) {
+    if (!IsFinite(position) || !IsFinite(rotation) || !IsFinite(velocity) || !IsFinite(angular)) {
       // Never let a broken pose out of the simulation: put the body back where it was, at rest.
       Debug::LogError("Rigidbody on " + rb.gameObject()->path() +
                       ": the simulation produced a pose that is not finite; the body is put back at rest");

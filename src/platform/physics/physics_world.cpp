@@ -14,6 +14,7 @@
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/capsule_box_algorithm.h"
 #include "platform/physics/configurable_joint.h"
+#include "platform/physics/finite_check.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 
@@ -240,9 +241,7 @@ bool PhysicsWorld::PoseIsUsable(const Component& component) {
   const Vector3 p = transform->position();
   const Quaternion q = transform->rotation();
   const Vector3 s = transform->lossyScale();
-  const bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(q.x) &&
-                      std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w) && std::isfinite(s.x) &&
-                      std::isfinite(s.y) && std::isfinite(s.z);
+  const bool finite = IsFinite(p) && IsFinite(q) && IsFinite(s);
   if (!finite)
     Debug::LogError(component.type().name + " on " + component.gameObject()->path() +
                     ": its transform is not finite; it stays out of the physics until it is");
