@@ -7,12 +7,6 @@
 
 namespace {
 
-float AngleBetween(const Vector3& a, const Vector3& b) {
-  const float la = glm::length(a), lb = glm::length(b);
-  if (la < 1e-8f || lb < 1e-8f) return 0;
-  return std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f));
-}
-
 Vector3 AnyPerpendicular(const Vector3& v) {
   const Vector3 other = std::abs(v.x) < 0.9f ? Vec3::right : Vec3::up;
   return glm::normalize(glm::cross(v, other));
@@ -38,7 +32,7 @@ void SolveTwoBoneIK(const TwoBoneChain& chain, const Vector3& target, float posi
       const float slack = 1e-4f * (upperLength + lowerLength);
       const float reach = std::clamp(glm::length(t - a), std::abs(upperLength - lowerLength) + slack,
                                      upperLength + lowerLength - slack);
-      const float bendNow = AngleBetween(a - b, c - b);
+      const float bendNow = Math::Angle(a - b, c - b) * Math::Deg2Rad;  // radians, like bendWanted
       const float bendWanted = std::acos(std::clamp(
           (upperLength * upperLength + lowerLength * lowerLength - reach * reach) / (2 * upperLength * lowerLength), -1.0f,
           1.0f));
