@@ -51,12 +51,6 @@ class AudioClip {
 
 namespace Audio {
 
-/// The folder that stands in for the content folder for sounds the build generates (the
-/// synthesiser writes `<root>/audio/*.wav`); empty when none. Set from the build, changeable
-/// for tests and installed layouts.
-const std::filesystem::path& GeneratedContentRoot();
-void SetGeneratedContentRoot(std::filesystem::path root);
-
 /// Registers the sound clip loader (RegisterAudioTypes does it).
 void RegisterClipLoader();
 

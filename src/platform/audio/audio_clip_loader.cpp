@@ -7,9 +7,6 @@
 
 namespace Audio {
 
-const std::filesystem::path& GeneratedContentRoot() { return Content::GeneratedRoot(); }
-void SetGeneratedContentRoot(std::filesystem::path root) { Content::SetGeneratedRoot(std::move(root)); }
-
 void RegisterClipLoader() {
   Assets::RegisterLoader<AudioClip>("sound clip", &AudioClip::Decode);
   ContentKinds::AddAsset<AudioClip>("", ".wav");

@@ -198,7 +198,3 @@ int OpenAlDevice::playingSources() const {
 
 std::size_t OpenAlDevice::bufferCount() const { return state_->buffers.size(); }
 
-std::string OpenAlDevice::name() const {
-  const ALCchar* name = alcGetString(state_->device, ALC_DEVICE_SPECIFIER);
-  return name ? name : "";
-}

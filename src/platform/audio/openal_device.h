@@ -42,8 +42,6 @@ class OpenAlDevice {
   int playingSources() const;
   /// Clip buffers held now.
   std::size_t bufferCount() const;
-  /// The device's name ("OpenAL Soft").
-  std::string name() const;
 
  private:
   struct State;

@@ -212,11 +212,6 @@ bool AnyPasses(const BodyRecord& record, const PhysicsWorld::QueryFilter& filter
   return false;
 }
 
-// The collider behind a sweep or contact result: compounds name their child by index.
-ColliderRecord* ResultCollider(const BodyRecord& record, int index) {
-  return record.kind == BodyRecord::Kind::Body ? PhysicsWorld::ColliderAt(record, index) : record.single;
-}
-
 }  // namespace
 
 std::optional<RaycastHit> PhysicsWorld::SphereCastNearest(const Vector3& origin, float radius, const Vector3& direction,
@@ -238,7 +233,7 @@ std::optional<RaycastHit> PhysicsWorld::SphereCastNearest(const Vector3& origin,
       const BodyRecord* record = RecordOf(result.m_hitCollisionObject);
       if (!record) return m_closestHitFraction;
       const int index = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-      ColliderRecord* collider = ResultCollider(*record, index);
+      ColliderRecord* collider = PhysicsWorld::ColliderAt(*record, index);
       // Touching where it starts is an overlap, not a hit.
       if (!collider || !Passes(*collider, *record, *filter) || result.m_hitFraction <= 1e-6f) return m_closestHitFraction;
       if (best && result.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
@@ -285,7 +280,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphereAll(const Vector3& centre, flo
       const bool probeFirst = wrap0->getCollisionObject() == probe;
       const BodyRecord* record = RecordOf((probeFirst ? wrap1 : wrap0)->getCollisionObject());
       if (!record) return 0;
-      ColliderRecord* collider = ResultCollider(*record, probeFirst ? index1 : index0);
+      ColliderRecord* collider = PhysicsWorld::ColliderAt(*record, probeFirst ? index1 : index0);
       if (collider && Passes(*collider, *record, *filter) &&
           std::find(colliders.begin(), colliders.end(), collider) == colliders.end())
         colliders.push_back(collider);

@@ -68,11 +68,6 @@ void ApplyMaterial(btCollisionObject& object, const PhysicMaterial& material) {
 // How many objects may join the broadphase before its trees are rebuilt.
 constexpr int kOptimizeAfter = 64;
 
-template <class T>
-void EraseValue(std::vector<T*>& list, const T* value) {
-  list.erase(std::remove(list.begin(), list.end(), value), list.end());
-}
-
 }  // namespace
 
 // --- records -----------------------------------------------------------------------------------
@@ -183,7 +178,7 @@ void PhysicsWorld::DeleteRecord(BodyRecord& record) {
     MarkDirty(*joint);
   }
   if (record.inWorld) RemoveFromWorld(record);
-  EraseValue(dirtyBodies_, &record);
+  std::erase(dirtyBodies_, &record);
   const std::size_t index = record.index;
   if (index + 1 != bodies_.size()) {
     std::swap(bodies_[index], bodies_.back());
@@ -311,7 +306,7 @@ void PhysicsWorld::DetachFromOwner(ColliderRecord& record) {
     return;
   }
   // A part of a body: out of its compound at once (swap with the last child, as Bullet does).
-  EraseValue(owner->children, &record);
+  std::erase(owner->children, &record);
   if (record.child >= 0 && owner->direct) {
     // Its only part was its shape: out of the world until the rebuild gives it a new one.
     RemoveFromWorld(*owner);
@@ -514,7 +509,7 @@ void PhysicsWorld::Remove(Collider& collider) {
   ColliderRecord* record = collider.record_;
   if (!record) return;
   DetachFromOwner(*record);
-  EraseValue(dirtyColliders_, record);
+  std::erase(dirtyColliders_, record);
   collider.record_ = nullptr;
   collider.system_ = nullptr;
   const std::size_t index = record->index;
@@ -587,7 +582,7 @@ void PhysicsWorld::Remove(ConfigurableJoint& joint) {
   JointRecord* record = joint.record_;
   if (!record) return;
   RemoveJointConstraint(*record);
-  EraseValue(dirtyJoints_, record);
+  std::erase(dirtyJoints_, record);
   joint.record_ = nullptr;
   joint.system_ = nullptr;
   joints_.erase(std::find_if(joints_.begin(), joints_.end(), [&](const auto& j) { return j.get() == record; }));
@@ -606,7 +601,7 @@ void PhysicsWorld::Add(WheelCollider& wheel) {
 void PhysicsWorld::Remove(WheelCollider& wheel) {
   if (!wheel.system_) return;
   wheel.system_ = nullptr;
-  EraseValue(wheels_, &wheel);
+  std::erase(wheels_, &wheel);
 }
 
 void PhysicsWorld::Adopt(World& world) {

@@ -48,7 +48,6 @@ struct ColliderRecord {
   int axis = 1;             // capsule
   float volume = 0.0f;
   Vector3 builtScale{1.0f};
-  Vector3 builtCenter{0.0f};  // the geometry's centre, scaled, in the object's axes
 
   BodyRecord* owner = nullptr;  // the Bullet object it is part of
   int child = -1;               // its index in the owner's compound, -1 when it is the owner's own shape

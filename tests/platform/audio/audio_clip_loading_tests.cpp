@@ -8,6 +8,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/register_audio_types.h"
 #include "platform/content/asset.h"
+#include "platform/content/content_folder.h"
 #include "platform/content/context.h"
 #include "platform/content/scene_builder.h"
 #include "platform/content/test_content_folder.h"
@@ -111,7 +112,7 @@ TEST_F(ClipLoading, PathsThatLeaveTheFoldersAreRefused) {
 }
 
 TEST_F(ClipLoading, GeneratedSoundsAreFoundWhenTheContentFolderLacksThem) {
-  ASSERT_FALSE(Audio::GeneratedContentRoot().empty()) << "the build names its generated content folder";
+  ASSERT_FALSE(Content::GeneratedRoot().empty()) << "the build names its generated content folder";
   LoadErrors errors;
   auto clip = Assets::Load<AudioClip>("audio/engine_loop.wav", errors);
   ASSERT_NE(clip, nullptr) << errors.ToString();
