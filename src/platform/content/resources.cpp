@@ -10,18 +10,21 @@
 
 namespace {
 
-std::optional<std::string> Search(std::string_view name) {
+// Every file under resources/, relative to it with '/', sorted.
+std::vector<std::string> ResourceFiles() {
+  std::vector<std::string> files;
   const std::filesystem::path folder = Content::Root() / "resources";
   std::error_code ec;
-  if (Content::Root().empty() || !std::filesystem::is_directory(folder, ec)) return std::nullopt;
-
-  std::vector<std::string> files;  // relative to resources/, with '/'
+  if (Content::Root().empty() || !std::filesystem::is_directory(folder, ec)) return files;
   for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
     if (it->is_regular_file(ec)) files.push_back(it->path().lexically_relative(folder).generic_string());
   }
   std::sort(files.begin(), files.end());
+  return files;
+}
 
+std::optional<std::string> Search(std::string_view name, const std::vector<std::string>& files) {
   const bool byPath = name.find('/') != std::string_view::npos;
   for (const std::string& file : files) {
     const std::size_t slash = file.rfind('/');
@@ -34,10 +37,12 @@ std::optional<std::string> Search(std::string_view name) {
   return std::nullopt;
 }
 
-// Names are looked up once per content folder: game code may ask for a resource every frame.
+// The folder is listed, and each name looked up, once per content folder: game code may ask for
+// a resource every frame.
 struct LookupCache {
   std::mutex mutex;
   std::filesystem::path root;
+  std::optional<std::vector<std::string>> files;
   std::map<std::string, std::optional<std::string>, std::less<>> paths;
 };
 
@@ -56,10 +61,12 @@ std::optional<std::string> FindPath(std::string_view name) {
   std::lock_guard lock(cache.mutex);
   if (cache.root != Content::Root()) {
     cache.paths.clear();
+    cache.files.reset();
     cache.root = Content::Root();
   }
   if (auto found = cache.paths.find(name); found != cache.paths.end()) return found->second;
-  std::optional<std::string> path = Search(name);
+  if (!cache.files) cache.files = ResourceFiles();
+  std::optional<std::string> path = Search(name, *cache.files);
   cache.paths.emplace(std::string(name), path);
   return path;
 }
