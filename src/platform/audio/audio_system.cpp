@@ -85,11 +85,12 @@ void AudioSystem::BeginFrame() {
 void AudioSystem::Render() {
   if (!device_) return;
   const Ears ears = CurrentEars();
-  std::vector<DeviceVoice> voices;
+  std::vector<DeviceVoice>& voices = voices_;
   for (const AudioSource* source : EnabledList<AudioSource>::All()) {
     if (source->mainVoice().playing && source->mainVoice().clip == source->clip)
       voices.push_back(Mix(*source, source->mainVoice(), ears, source->loop));
     for (const AudioVoice& shot : source->oneShots()) voices.push_back(Mix(*source, shot, ears, false));
   }
   device_->Sync(voices);
+  voices.clear();  // lets go of the clips until the next frame names them again
 }

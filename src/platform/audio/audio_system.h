@@ -7,10 +7,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/app/engine.h"
-
-class OpenAlDevice;
+#include "platform/audio/openal_device.h"
 
 class AudioSystem final : public EngineSystem {
  public:
@@ -40,4 +40,5 @@ class AudioSystem final : public EngineSystem {
 
  private:
   std::unique_ptr<OpenAlDevice> device_;
+  std::vector<DeviceVoice> voices_;  // Render's scratch: emptied after each sync, capacity kept
 };

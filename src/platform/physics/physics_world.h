@@ -125,6 +125,15 @@ struct PendingCallback {
   Component* guardOther = nullptr;
 };
 
+// One wheel's ground probe for the current step (filled in phase 1 of UpdateWheels).
+struct WheelStep {
+  WheelCollider* wheel = nullptr;
+  BodyRecord* body = nullptr;  // a dynamic body the forces go to, or null
+  Vector3 origin{0.0f};
+  Vector3 up{0.0f};
+  std::optional<RaycastHit> ground;
+};
+
 class PhysicsWorld {
  public:
   explicit PhysicsWorld(PhysicsSystem& system);
@@ -245,6 +254,9 @@ class PhysicsWorld {
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
   std::vector<std::unique_ptr<JointRecord>> joints_;
   std::vector<WheelCollider*> wheels_;
+  // UpdateWheels' per-step scratch, kept so a driving car allocates nothing each step.
+  std::vector<WheelStep> wheelSteps_;
+  std::unordered_map<const BodyRecord*, int> groundedWheels_;  // grounded wheels per body
   std::vector<ColliderRecord*> dirtyColliders_;
   std::vector<BodyRecord*> dirtyBodies_;
   std::vector<JointRecord*> dirtyJoints_;

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "platform/core/game_object.h"
 #include "platform/math/conventions.h"
@@ -22,14 +21,6 @@ namespace {
 // Slip is divided by the rolling speed, but never by less than this (m/s), so it stays small
 // and smooth when the vehicle barely moves.
 constexpr float kSlipSpeedFloor = 1.0f;
-
-struct WheelStep {
-  WheelCollider* wheel = nullptr;
-  BodyRecord* body = nullptr;  // a dynamic body the forces go to, or null
-  Vector3 origin{0.0f};
-  Vector3 up{0.0f};
-  std::optional<RaycastHit> ground;
-};
 
 /// The inverse mass a push along `direction` at `point` meets, for a body shared by `wheels` wheels.
 float InverseMassAlong(const btRigidBody& body, const Vector3& point, const Vector3& direction, int wheels) {
@@ -50,9 +41,10 @@ float Oppose(float angularVelocity, float torque, float inertia, float dt) {
 
 void PhysicsWorld::UpdateWheels(float dt) {
   if (wheels_.empty()) return;
-  std::vector<WheelStep> steps;
-  steps.reserve(wheels_.size());
-  std::unordered_map<const BodyRecord*, int> grounded;
+  std::vector<WheelStep>& steps = wheelSteps_;
+  steps.clear();
+  std::unordered_map<const BodyRecord*, int>& grounded = groundedWheels_;
+  grounded.clear();
 
   // 1. Ground under every wheel.
   for (WheelCollider* wheel : wheels_) {
