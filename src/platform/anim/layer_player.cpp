@@ -114,15 +114,18 @@ void LayerPlayer::QueueCalls(const StatePlay& play, bool enter, const AnimatorPa
   for (const auto& b : list) calls.push_back({b, enter, info, index_});
 }
 
+void LayerPlayer::CancelTransition(const AnimatorParameters& params, std::vector<PendingCall>& calls) {
+  if (!inTransition_) return;
+  QueueCalls(next_, false, params, calls);
+  next_ = StatePlay{};
+  inTransition_ = false;
+  transitionElapsed_ = transitionDuration_ = 0;
+}
+
 void LayerPlayer::SwitchTo(int state, float normalizedTime, const AnimatorParameters& params,
                            std::vector<PendingCall>& calls) {
-  if (inTransition_) {
-    // The state being faded in was entered; it leaves with the one it replaced.
-    QueueCalls(next_, false, params, calls);
-    next_ = StatePlay{};
-    inTransition_ = false;
-    transitionElapsed_ = transitionDuration_ = 0;
-  }
+  // The state being faded in was entered; it leaves with the one it replaced.
+  CancelTransition(params, calls);
   QueueCalls(current_, false, params, calls);
   current_ = StatePlay{state, normalizedTime, normalizedTime, true, false};
   QueueCalls(current_, true, params, calls);
@@ -132,12 +135,7 @@ void LayerPlayer::Play(int state, float normalizedTime, const AnimatorParameters
                        std::vector<PendingCall>& calls) {
   if (std::isnan(normalizedTime)) {
     if (state == current_.state) {
-      if (inTransition_) {
-        QueueCalls(next_, false, params, calls);
-        next_ = StatePlay{};
-        inTransition_ = false;
-        transitionElapsed_ = transitionDuration_ = 0;
-      }
+      CancelTransition(params, calls);
       return;
     }
     normalizedTime = 0;

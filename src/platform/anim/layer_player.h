@@ -79,6 +79,8 @@ class LayerPlayer {
   bool CanFire(const StateTransition& t, bool anyState, const AnimatorParameters& params) const;
   void Fire(const StateTransition& t, AnimatorParameters& params, std::vector<PendingCall>& calls);
   void FinishTransition(const AnimatorParameters& params, std::vector<PendingCall>& calls);
+  /// Drops a running transition: the state being faded in was entered, so it gets its exit call.
+  void CancelTransition(const AnimatorParameters& params, std::vector<PendingCall>& calls);
   void QueueCalls(const StatePlay& play, bool enter, const AnimatorParameters& params, std::vector<PendingCall>& calls);
   void AddSamples(const StatePlay& play, float weight, const AnimatorParameters& params,
                   std::vector<ClipSample>& out) const;

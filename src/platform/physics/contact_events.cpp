@@ -47,6 +47,21 @@ Vector3 VelocityOf(const BodyRecord& record) {
 
 }  // namespace
 
+template <class Ends>
+void PhysicsWorld::EndPairsWhere(Ends ends, std::vector<PendingCallback>& out) {
+  std::vector<ContactPair> ended;
+  for (const auto& [key, pair] : pairs_)
+    if (ends(pair)) ended.push_back(pair);
+  // By body id, so exits arrive in the same order every run.
+  std::sort(ended.begin(), ended.end(), [](const ContactPair& x, const ContactPair& y) {
+    return x.a->id != y.a->id ? x.a->id < y.a->id : x.b->id < y.b->id;
+  });
+  for (const ContactPair& pair : ended) {
+    pairs_.erase({pair.a, pair.b});
+    AddCallbacks(pair, Hook::OnCollisionExit, Hook::OnTriggerExit, nullptr, out);
+  }
+}
+
 void PhysicsWorld::FindContacts() {
   std::vector<PendingCallback> callbacks;
   const int manifolds = dispatcher_->getNumManifolds();
@@ -80,17 +95,8 @@ void PhysicsWorld::FindContacts() {
     else AddCallbacks(pair, Hook::OnCollisionStay, Hook::OnTriggerStay, manifold, callbacks);
   }
 
-  // Pairs that did not touch in this step: exits, in a stable order.
-  std::vector<ContactPair> ended;
-  for (const auto& [key, pair] : pairs_)
-    if (pair.lastStep != step_) ended.push_back(pair);
-  std::sort(ended.begin(), ended.end(), [](const ContactPair& x, const ContactPair& y) {
-    return x.a->id != y.a->id ? x.a->id < y.a->id : x.b->id < y.b->id;
-  });
-  for (const ContactPair& pair : ended) {
-    pairs_.erase({pair.a, pair.b});
-    AddCallbacks(pair, Hook::OnCollisionExit, Hook::OnTriggerExit, nullptr, callbacks);
-  }
+  // Pairs that did not touch in this step: exits.
+  EndPairsWhere([&](const ContactPair& pair) { return pair.lastStep != step_; }, callbacks);
   Deliver(callbacks);
 }
 
@@ -99,18 +105,9 @@ void PhysicsWorld::EndPairs(BodyRecord& record) {
     std::erase_if(pairs_, [&](const auto& entry) { return entry.second.a == &record || entry.second.b == &record; });
     return;
   }
-  std::vector<ContactPair> ended;
-  for (const auto& [key, pair] : pairs_)
-    if (pair.a == &record || pair.b == &record) ended.push_back(pair);
-  if (ended.empty()) return;
-  std::sort(ended.begin(), ended.end(), [](const ContactPair& x, const ContactPair& y) {
-    return x.a->id != y.a->id ? x.a->id < y.a->id : x.b->id < y.b->id;
-  });
   std::vector<PendingCallback> callbacks;
-  for (const ContactPair& pair : ended) {
-    pairs_.erase({pair.a, pair.b});
-    AddCallbacks(pair, Hook::OnCollisionExit, Hook::OnTriggerExit, nullptr, callbacks);
-  }
+  EndPairsWhere([&](const ContactPair& pair) { return pair.a == &record || pair.b == &record; }, callbacks);
+  if (callbacks.empty()) return;
   if (flushing_ > 0) {
     deferredExits_.insert(deferredExits_.end(), callbacks.begin(), callbacks.end());
     return;

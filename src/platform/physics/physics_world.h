@@ -235,6 +235,9 @@ class PhysicsWorld {
   void AddSideCallbacks(const BodyRecord& self, const BodyRecord& other, bool selfIsBody0, bool trigger, Hook hook,
                         const btPersistentManifold* manifold, Collider* otherCollider,
                         std::vector<PendingCallback>& out) const;
+  /// Ends every pair `ends(pair)` picks, in a stable order, adding their exit callbacks to `out`.
+  template <class Ends>
+  void EndPairsWhere(Ends ends, std::vector<PendingCallback>& out);
   /// Ends the pairs of a record that is leaving, with exit callbacks (none while unloading).
   void EndPairs(BodyRecord& record);
   void Deliver(std::vector<PendingCallback>& callbacks);
