@@ -68,7 +68,10 @@ struct TileScratch {
 struct TileData {
   unsigned char* data = nullptr;
   int size = 0;
+  const char* failedStep = nullptr;  // what Recast or Detour could not do; null when built or empty
 };
+
+TileData TileFailed(const char* step) { return TileData{nullptr, 0, step}; }
 
 class TileBuilder {
  public:
@@ -89,7 +92,8 @@ class TileBuilder {
     }
   }
 
-  // Builds tile (tx, tz); empty data when nothing walkable lies in it.
+  // Builds tile (tx, tz); empty data when nothing walkable lies in it, a failed step when a
+  // Recast or Detour stage gave up (out of memory, bad input) so the caller can tell the two apart.
   TileData Build(int tx, int tz, const float* origin, float top) const {
     rcContext ctx(false);
     rcConfig cfg = rc_.cfg;
@@ -118,18 +122,19 @@ class TileBuilder {
     // Voxelise, then keep only what an agent can stand on.
     s.solid = rcAllocHeightfield();
     if (!s.solid || !rcCreateHeightfield(&ctx, *s.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-      return {};
+      return TileFailed("making the heightfield");
     const int nground = static_cast<int>(ground.size() / 3);
     std::vector<unsigned char> areas(static_cast<std::size_t>(nground), RC_NULL_AREA);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, ground.data(), nground, areas.data());
     if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, ground.data(), areas.data(), nground, *s.solid, cfg.walkableClimb))
-      return {};
+      return TileFailed("rasterising the ground");
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *s.solid);
     // Obstacles go in afterwards without merging flags, so a low one is not stepped onto.
     if (!blocked.empty()) {
       const int nblocked = static_cast<int>(blocked.size() / 3);
       std::vector<unsigned char> none(static_cast<std::size_t>(nblocked), RC_NULL_AREA);
-      if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, blocked.data(), none.data(), nblocked, *s.solid, 0)) return {};
+      if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, blocked.data(), none.data(), nblocked, *s.solid, 0))
+        return TileFailed("rasterising the obstacles");
     }
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *s.solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *s.solid);
@@ -139,21 +144,23 @@ class TileBuilder {
     // polygons it gives cost nothing once paths are string-pulled.
     s.compact = rcAllocCompactHeightfield();
     if (!s.compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *s.solid, *s.compact))
-      return {};
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *s.compact)) return {};
-    if (!rcBuildRegionsMonotone(&ctx, *s.compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return {};
+      return TileFailed("compacting the heightfield");
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *s.compact)) return TileFailed("eroding by the agent radius");
+    if (!rcBuildRegionsMonotone(&ctx, *s.compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+      return TileFailed("splitting into regions");
 
     // Outlines, polygons, and the height detail on top.
     s.contours = rcAllocContourSet();
     if (!s.contours || !rcBuildContours(&ctx, *s.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *s.contours))
-      return {};
+      return TileFailed("tracing the contours");
     if (s.contours->nconts == 0) return {};
     s.polys = rcAllocPolyMesh();
-    if (!s.polys || !rcBuildPolyMesh(&ctx, *s.contours, cfg.maxVertsPerPoly, *s.polys)) return {};
+    if (!s.polys || !rcBuildPolyMesh(&ctx, *s.contours, cfg.maxVertsPerPoly, *s.polys))
+      return TileFailed("building the polygons");
     s.detail = rcAllocPolyMeshDetail();
     if (!s.detail ||
         !rcBuildPolyMeshDetail(&ctx, *s.polys, *s.compact, cfg.detailSampleDist, cfg.detailSampleMaxError, *s.detail))
-      return {};
+      return TileFailed("building the height detail");
     if (s.polys->npolys == 0) return {};
     for (int i = 0; i < s.polys->npolys; ++i) s.polys->flags[i] = s.polys->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
 
@@ -182,7 +189,7 @@ class TileBuilder {
     p.ch = cfg.ch;
     p.buildBvTree = true;
     TileData out;
-    if (!dtCreateNavMeshData(&p, &out.data, &out.size)) return {};
+    if (!dtCreateNavMeshData(&p, &out.data, &out.size)) return TileFailed("making the Detour tile");
     return out;
   }
 
@@ -212,6 +219,12 @@ void NavigationMesh::QueryDeleter::operator()(dtNavMeshQuery* q) const { dtFreeN
 
 NavigationMesh::NavigationMesh() = default;
 NavigationMesh::~NavigationMesh() = default;
+
+std::string NavigationMesh::tileFailures() const {
+  if (failedTiles_ == 0) return {};
+  return std::to_string(failedTiles_) + (failedTiles_ == 1 ? " tile" : " tiles") + " could not be built (" +
+         firstTileFailure_ + "); agents cannot walk there";
+}
 
 std::unique_ptr<NavigationMesh> NavigationMesh::Build(const NavGeometry& geometry, const NavigationSettings& settings,
                                                       std::string& error) {
@@ -271,17 +284,27 @@ std::unique_ptr<NavigationMesh> NavigationMesh::Build(const NavGeometry& geometr
   work();
   for (std::thread& t : threads) t.join();
 
-  for (TileData& t : tiles) {
-    if (!t.data) continue;
-    if (dtStatusFailed(mesh->mesh_->addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    TileData& t = tiles[i];
+    const char* failed = t.failedStep;
+    if (t.data && dtStatusFailed(mesh->mesh_->addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr))) {
       dtFree(t.data);
-      continue;
+      failed = "adding the tile to the mesh";
+    } else if (t.data) {
+      ++mesh->tiles_;
     }
-    ++mesh->tiles_;
+    if (!failed) continue;
+    if (mesh->failedTiles_++ == 0)
+      mesh->firstTileFailure_ = std::string(failed) + " failed at tile (" + std::to_string(static_cast<int>(i) % tilesX) +
+                                ", " + std::to_string(static_cast<int>(i) / tilesX) + ")";
   }
   for (int i = 0; i < mesh->mesh_->getMaxTiles(); ++i) {
     const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh->mesh_.get())->getTile(i);
     if (tile && tile->header) mesh->polygons_ += tile->header->polyCount;
+  }
+  if (mesh->polygons_ == 0 && mesh->failedTiles_ > 0) {
+    error = "nothing walkable was built: " + mesh->tileFailures();
+    return nullptr;
   }
   if (mesh->polygons_ == 0) {
     error = "nothing in the scene is walkable for an agent of radius " + std::to_string(settings.agentRadius) +

@@ -23,8 +23,9 @@ struct NavPoint {
 
 class NavigationMesh {
  public:
-  /// Builds the mesh of `geometry`; nullptr with `error` when the input is empty or nothing in it
-  /// is walkable for an agent of the settings' size.
+  /// Builds the mesh of `geometry`; nullptr with `error` when the input is empty, nothing in it
+  /// is walkable for an agent of the settings' size, or no tile could be built. Tiles that fail
+  /// while others build are counted in failedTileCount() and leave holes.
   static std::unique_ptr<NavigationMesh> Build(const NavGeometry& geometry, const NavigationSettings& settings,
                                                std::string& error);
   ~NavigationMesh();
@@ -34,6 +35,10 @@ class NavigationMesh {
   const NavigationSettings& settings() const { return settings_; }
   int tileCount() const { return tiles_; }
   int polygonCount() const { return polygons_; }
+  /// Tiles Recast or Detour failed on (holes in the mesh, not unwalkable ground); 0 when all built.
+  int failedTileCount() const { return failedTiles_; }
+  /// "N tiles could not be built (<first step> failed at tile (x, z)); ...", empty when none failed.
+  std::string tileFailures() const;
 
   /// The nearest point on the mesh within `halfExtents` of `point` (a box), or nullopt.
   std::optional<NavPoint> Nearest(const Vector3& point, const Vector3& halfExtents) const;
@@ -61,5 +66,7 @@ class NavigationMesh {
   std::unique_ptr<dtQueryFilter> filter_;
   NavigationSettings settings_;
   int tiles_ = 0;
+  int failedTiles_ = 0;
+  std::string firstTileFailure_;
   int polygons_ = 0;
 };

@@ -65,6 +65,7 @@ bool NavigationSystem::Build(const NavGeometry& geometry, const NavigationSettin
     Debug::LogError("navigation mesh: " + error);
     return false;
   }
+  if (mesh_->failedTileCount() > 0) Debug::LogError("navigation mesh: " + mesh_->tileFailures());
   crowd_ = Crowd::Make(*mesh_, maxAgents_, settings.agentRadius);
   if (!crowd_) {
     Debug::LogError("navigation mesh: Detour could not make the crowd");
