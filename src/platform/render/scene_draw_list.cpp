@@ -5,7 +5,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/fx/create_primitive.h"
-#include "platform/fx/enabled_list.h"
+#include "platform/core/enabled_list.h"
 #include "platform/fx/line_renderer.h"
 #include "platform/fx/mesh_filter.h"
 #include "platform/fx/mesh_renderer.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
-#include "platform/fx/enabled_list.h"
+#include "platform/core/enabled_list.h"
 #include "platform/fx/light.h"
 #include "platform/math/conventions.h"
 

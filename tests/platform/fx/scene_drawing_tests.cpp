@@ -6,7 +6,7 @@
 #include "fx_fixture.h"
 #include "platform/core/log.h"
 #include "platform/fx/create_primitive.h"
-#include "platform/fx/enabled_list.h"
+#include "platform/core/enabled_list.h"
 #include "platform/fx/light.h"
 #include "platform/fx/line_renderer.h"
 #include "platform/fx/mesh_filter.h"
