@@ -19,12 +19,6 @@ int Pin(dl_phdr_info* info, std::size_t, void*) {
 
 }  // namespace
 
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:_dri.so\n"
-         "leak:libGLX_mesa.so\n"
-         "leak:libdbus-1.so\n";
-}
-
 void KeepGraphicsDriverLoaded() { dl_iterate_phdr(Pin, nullptr); }
 
 #else
