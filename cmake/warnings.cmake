@@ -7,6 +7,10 @@ function(transformer_warnings target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict)
   endif()
+  # Files compiled several to a unit are all "included" files to GCC, which then warns about every
+  # file-local type held in a class (a coroutine's frame holding a lambda among them) as if the
+  # file were a header shared between units.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   if(TRANSFORMER_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

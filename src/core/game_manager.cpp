@@ -3,18 +3,18 @@
 #include <memory>
 
 namespace {
-std::unique_ptr<GameManager>& Slot() {
+std::unique_ptr<GameManager>& GameManagerSlot() {
   static std::unique_ptr<GameManager> instance;
   return instance;
 }
 }  // namespace
 
 GameManager& GameManager::Instance() {
-  if (!Slot()) Slot().reset(new GameManager());
-  return *Slot();
+  if (!GameManagerSlot()) GameManagerSlot().reset(new GameManager());
+  return *GameManagerSlot();
 }
 
-void GameManager::Reset() { Slot().reset(); }
+void GameManager::Reset() { GameManagerSlot().reset(); }
 
 void GameManager::ChooseNextLevel() {
   CurrentLevel += 1;

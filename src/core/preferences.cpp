@@ -13,7 +13,7 @@ constexpr const char* kCoinsKey = "coins";
 constexpr const char* kRateUsKey = "rateUs";
 constexpr const char* kScoreKey = "score";
 
-std::unique_ptr<Preferences>& Slot() {
+std::unique_ptr<Preferences>& PreferencesSlot() {
   static std::unique_ptr<Preferences> instance;
   return instance;
 }
@@ -28,14 +28,14 @@ KeyValueStore* Store(const char* action) {
 }  // namespace
 
 Preferences& Preferences::Instance() {
-  if (!Slot()) {
-    Slot().reset(new Preferences());
-    Slot()->Load();
+  if (!PreferencesSlot()) {
+    PreferencesSlot().reset(new Preferences());
+    PreferencesSlot()->Load();
   }
-  return *Slot();
+  return *PreferencesSlot();
 }
 
-void Preferences::Reset() { Slot().reset(); }
+void Preferences::Reset() { PreferencesSlot().reset(); }
 
 void Preferences::Load() {
   KeyValueStore* store = Store("read");

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/fx/mesh.h"
+#include "platform/render/gl_offset.h"
 #include "platform/render/mesh_lod.h"
 #include "platform/render/scene_draw_list.h"
 
@@ -16,8 +17,6 @@ struct Vertex {
 };
 static_assert(sizeof(Vertex) == 12 * sizeof(float));
 static_assert(sizeof(InstanceData) == 29 * sizeof(float), "the instance attributes expect 29 packed floats");
-
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 }  // namespace
 
@@ -85,13 +84,13 @@ void GpuMeshCache::Upload(const Mesh& source, GpuMesh& gpu) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
                GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), GlBufferOffset(offsetof(Vertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, normal)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), GlBufferOffset(offsetof(Vertex, normal)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, uv)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), GlBufferOffset(offsetof(Vertex, uv)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, color)));
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), GlBufferOffset(offsetof(Vertex, color)));
   for (GLuint location = 4; location <= 11; ++location) {
     glEnableVertexAttribArray(location);
     glVertexAttribDivisor(location, 1);
@@ -106,11 +105,11 @@ void GpuMeshCache::PointInstances(const GpuMesh& gpu, std::size_t firstInstance,
   const std::size_t base = firstInstance * sizeof(InstanceData);
   for (GLuint column = 0; column < 4; ++column)
     glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                          Offset(base + offsetof(InstanceData, model) + column * sizeof(Vector4)));
+                          GlBufferOffset(base + offsetof(InstanceData, model) + column * sizeof(Vector4)));
   for (GLuint column = 0; column < 3; ++column)
     glVertexAttribPointer(8 + column, 3, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                          Offset(base + offsetof(InstanceData, normalMatrix) + column * sizeof(Vector3)));
-  glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), Offset(base + offsetof(InstanceData, color)));
+                          GlBufferOffset(base + offsetof(InstanceData, normalMatrix) + column * sizeof(Vector3)));
+  glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), GlBufferOffset(base + offsetof(InstanceData, color)));
 }
 
 void GpuMeshCache::DropUnused() {

@@ -16,6 +16,7 @@
 #include "platform/math/conventions.h"
 #include "platform/render/cpu_clock.h"
 #include "platform/render/frustum.h"
+#include "platform/render/gl_offset.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/gpu_mesh_cache.h"
 #include "platform/render/scene_draw_list.h"
@@ -28,8 +29,6 @@
 namespace {
 
 constexpr int kShadowUnit = 1;
-
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 void SetBlending(bool on) {
   if (on) {
@@ -90,11 +89,11 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::
   glBindBuffer(GL_ARRAY_BUFFER, r->effectVertices_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r->effectIndices_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), Offset(offsetof(EffectVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), GlBufferOffset(offsetof(EffectVertex, position)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), Offset(offsetof(EffectVertex, uv)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), GlBufferOffset(offsetof(EffectVertex, uv)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), Offset(offsetof(EffectVertex, color)));
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), GlBufferOffset(offsetof(EffectVertex, color)));
   glBindVertexArray(0);
 
   if (options.shadows) {
@@ -282,7 +281,7 @@ void Renderer::DrawInstances(const DrawBatch& batch, std::size_t first, std::siz
   const GpuMesh::Part& part = gpu.parts[batch.subMesh];
   meshes_->PointInstances(gpu, first);
   glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
-                          Offset(part.firstIndex * sizeof(std::uint32_t)), static_cast<GLsizei>(count));
+                          GlBufferOffset(part.firstIndex * sizeof(std::uint32_t)), static_cast<GLsizei>(count));
   ++calls;
   stats_.triangles += static_cast<int>(part.indexCount / 3 * count);
 }

@@ -9,7 +9,7 @@
 #include "platform/ui/reference_canvas.h"
 
 namespace {
-AdsService*& CurrentService() {
+AdsService*& CurrentAds() {
   static AdsService* current = nullptr;
   return current;
 }
@@ -41,13 +41,13 @@ UiRect BannerRect(BannerPosition position) {
 }
 }  // namespace
 
-AdsService::AdsService() { CurrentService() = this; }
+AdsService::AdsService() { CurrentAds() = this; }
 
 AdsService::~AdsService() {
-  if (CurrentService() == this) CurrentService() = nullptr;
+  if (CurrentAds() == this) CurrentAds() = nullptr;
 }
 
-AdsService* AdsService::Current() { return CurrentService(); }
+AdsService* AdsService::Current() { return CurrentAds(); }
 
 void AdsService::SetConsent(bool granted) { consent_ = granted ? AdConsent::Granted : AdConsent::Denied; }
 

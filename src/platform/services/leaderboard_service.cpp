@@ -4,7 +4,7 @@
 #include "platform/core/log.h"
 
 namespace {
-LeaderboardService*& CurrentService() {
+LeaderboardService*& CurrentLeaderboard() {
   static LeaderboardService* current = nullptr;
   return current;
 }
@@ -12,14 +12,14 @@ LeaderboardService*& CurrentService() {
 
 LeaderboardService::LeaderboardService(const std::filesystem::path& dataDir)
     : table_(ScoreTable::Open(dataDir.empty() ? std::filesystem::path() : dataDir / kFileName)) {
-  CurrentService() = this;
+  CurrentLeaderboard() = this;
 }
 
 LeaderboardService::~LeaderboardService() {
-  if (CurrentService() == this) CurrentService() = nullptr;
+  if (CurrentLeaderboard() == this) CurrentLeaderboard() = nullptr;
 }
 
-LeaderboardService* LeaderboardService::Current() { return CurrentService(); }
+LeaderboardService* LeaderboardService::Current() { return CurrentLeaderboard(); }
 
 void LeaderboardService::SetLocalUserName(std::string name) {
   if (!name.empty()) userName_ = std::move(name);
