@@ -3,7 +3,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/fx/mesh.h"
-#include "platform/render/gl_offset.h"
+#include "platform/render/gl_setup.h"
 #include "platform/render/mesh_lod.h"
 #include "platform/render/scene_draw_list.h"
 
@@ -83,14 +83,10 @@ void GpuMeshCache::Upload(const Mesh& source, GpuMesh& gpu) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
                GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), GlBufferOffset(offsetof(Vertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), GlBufferOffset(offsetof(Vertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), GlBufferOffset(offsetof(Vertex, uv)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), GlBufferOffset(offsetof(Vertex, color)));
+  FloatAttribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
+  FloatAttribute(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
+  FloatAttribute(2, 2, sizeof(Vertex), offsetof(Vertex, uv));
+  FloatAttribute(3, 4, sizeof(Vertex), offsetof(Vertex, color));
   for (GLuint location = 4; location <= 11; ++location) {
     glEnableVertexAttribArray(location);
     glVertexAttribDivisor(location, 1);

@@ -16,7 +16,7 @@
 #include "platform/math/conventions.h"
 #include "platform/render/cpu_clock.h"
 #include "platform/render/frustum.h"
-#include "platform/render/gl_offset.h"
+#include "platform/render/gl_setup.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/gpu_mesh_cache.h"
 #include "platform/render/scene_draw_list.h"
@@ -88,12 +88,9 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::
   glBindVertexArray(r->effectArray_);
   glBindBuffer(GL_ARRAY_BUFFER, r->effectVertices_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r->effectIndices_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), GlBufferOffset(offsetof(EffectVertex, position)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), GlBufferOffset(offsetof(EffectVertex, uv)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), GlBufferOffset(offsetof(EffectVertex, color)));
+  FloatAttribute(0, 3, sizeof(EffectVertex), offsetof(EffectVertex, position));
+  FloatAttribute(2, 2, sizeof(EffectVertex), offsetof(EffectVertex, uv));
+  FloatAttribute(3, 4, sizeof(EffectVertex), offsetof(EffectVertex, color));
   glBindVertexArray(0);
 
   if (options.shadows) {
