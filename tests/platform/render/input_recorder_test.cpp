@@ -16,6 +16,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "render_fixture.h"
+#include "sdl_events.h"
 
 namespace {
 
@@ -68,62 +69,30 @@ Walker* BuildScene(Engine& engine) {
   return walker;
 }
 
-SDL_Event Key(SDL_Scancode key, bool down) {
-  SDL_Event e{};
-  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.keysym.scancode = key;
-  return e;
-}
-SDL_Event Mouse(Uint8 button, bool down, int x, int y) {
-  SDL_Event e{};
-  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  e.button.button = button;
-  e.button.x = x;
-  e.button.y = y;
-  return e;
-}
-// The mouse moved to (x, y) in the window; a drag when its left button went down on the UI.
-SDL_Event MoveTo(int x, int y) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEMOTION;
-  e.motion.x = x;
-  e.motion.y = y;
-  return e;
-}
-SDL_Event Motion(int dx, int dy) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEMOTION;
-  e.motion.x = 200;
-  e.motion.y = 50;
-  e.motion.xrel = dx;
-  e.motion.yrel = dy;
-  return e;
-}
-
 // What the player does, by frame. The window is 320 x 180: (20, 170) is on the button, and the
 // slider spans x 100 to 200 at y 170 (x 120 is a fifth along).
 std::vector<SDL_Event> EventsOfFrame(int frame) {
   switch (frame) {
-    case 2: return {Key(SDL_SCANCODE_W, true)};
-    case 5: return {Key(SDL_SCANCODE_SPACE, true)};
-    case 6: return {Key(SDL_SCANCODE_SPACE, false)};
-    case 8: return {Mouse(SDL_BUTTON_LEFT, true, 250, 40), Key(SDL_SCANCODE_E, true)};
-    case 12: return {Key(SDL_SCANCODE_W, false), Key(SDL_SCANCODE_D, true)};
-    case 14: return {Mouse(SDL_BUTTON_RIGHT, true, 250, 40), Mouse(SDL_BUTTON_LEFT, false, 250, 40)};
-    case 15: return {Motion(7, -3)};
-    case 16: return {Motion(-2, 1), Motion(5, 0), Key(SDL_SCANCODE_E, false)};
-    case 18: return {Mouse(SDL_BUTTON_RIGHT, false, 250, 40), Key(SDL_SCANCODE_C, true), Key(SDL_SCANCODE_C, false)};
-    case 20: return {Key(SDL_SCANCODE_SPACE, true), Key(SDL_SCANCODE_SPACE, false)};  // a tap inside one frame
-    case 22: return {Mouse(SDL_BUTTON_LEFT, true, 20, 170)};
-    case 23: return {Mouse(SDL_BUTTON_LEFT, false, 20, 170)};
-    case 25: return {Key(SDL_SCANCODE_D, false), Key(SDL_SCANCODE_LSHIFT, true)};
-    case 26: return {Mouse(SDL_BUTTON_LEFT, true, 120, 170)};
-    case 27: return {MoveTo(150, 170)};
-    case 28: return {MoveTo(160, 170), MoveTo(170, 170)};
-    case 30: return {Key(SDL_SCANCODE_A, true), MoveTo(250, 170)};  // A held to the end; the drag runs off the end
-    case 31: return {MoveTo(180, 170), Mouse(SDL_BUTTON_LEFT, false, 180, 170)};
-    case 32: return {MoveTo(130, 170)};  // the button is up: no drag
-    case 34: return {Mouse(SDL_BUTTON_LEFT, true, 110, 170), MoveTo(140, 170), Mouse(SDL_BUTTON_LEFT, false, 140, 170)};
+    case 2: return {KeyEvent(SDL_SCANCODE_W, true)};
+    case 5: return {KeyEvent(SDL_SCANCODE_SPACE, true)};
+    case 6: return {KeyEvent(SDL_SCANCODE_SPACE, false)};
+    case 8: return {MouseButtonEvent(SDL_BUTTON_LEFT, true, 250, 40), KeyEvent(SDL_SCANCODE_E, true)};
+    case 12: return {KeyEvent(SDL_SCANCODE_W, false), KeyEvent(SDL_SCANCODE_D, true)};
+    case 14: return {MouseButtonEvent(SDL_BUTTON_RIGHT, true, 250, 40), MouseButtonEvent(SDL_BUTTON_LEFT, false, 250, 40)};
+    case 15: return {MotionEvent(200, 50, 7, -3)};
+    case 16: return {MotionEvent(200, 50, -2, 1), MotionEvent(200, 50, 5, 0), KeyEvent(SDL_SCANCODE_E, false)};
+    case 18: return {MouseButtonEvent(SDL_BUTTON_RIGHT, false, 250, 40), KeyEvent(SDL_SCANCODE_C, true), KeyEvent(SDL_SCANCODE_C, false)};
+    case 20: return {KeyEvent(SDL_SCANCODE_SPACE, true), KeyEvent(SDL_SCANCODE_SPACE, false)};  // a tap inside one frame
+    case 22: return {MouseButtonEvent(SDL_BUTTON_LEFT, true, 20, 170)};
+    case 23: return {MouseButtonEvent(SDL_BUTTON_LEFT, false, 20, 170)};
+    case 25: return {KeyEvent(SDL_SCANCODE_D, false), KeyEvent(SDL_SCANCODE_LSHIFT, true)};
+    case 26: return {MouseButtonEvent(SDL_BUTTON_LEFT, true, 120, 170)};
+    case 27: return {MotionEvent(150, 170)};
+    case 28: return {MotionEvent(160, 170), MotionEvent(170, 170)};
+    case 30: return {KeyEvent(SDL_SCANCODE_A, true), MotionEvent(250, 170)};  // A held to the end; the drag runs off the end
+    case 31: return {MotionEvent(180, 170), MouseButtonEvent(SDL_BUTTON_LEFT, false, 180, 170)};
+    case 32: return {MotionEvent(130, 170)};  // the button is up: no drag
+    case 34: return {MouseButtonEvent(SDL_BUTTON_LEFT, true, 110, 170), MotionEvent(140, 170), MouseButtonEvent(SDL_BUTTON_LEFT, false, 140, 170)};
     default: return {};
   }
 }
