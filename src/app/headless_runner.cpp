@@ -3,7 +3,6 @@
 #include <iostream>
 
 #include "app/game_systems.h"
-#include "app/paths.h"
 #include "app/run_inputs.h"
 #include "platform/app/application.h"
 #include "platform/app/engine.h"
@@ -25,11 +24,7 @@ int RunGame(const CommandLine& options, const std::filesystem::path& executable)
   std::vector<FieldSpec>& specs = inputs.specs;
   std::optional<InputScript>& script = inputs.script;
 
-  EngineConfig config;
-  config.contentDir = FindContentDir(options.contentDir, executable);
-  config.dataDir = FindDataDir(options.dataDir);
-  config.seed = options.seed;
-  config.headless = true;
+  const EngineConfig config = RunEngineConfig(options, executable, /*headless=*/true);
   GameSystems systems(config);
   Engine engine(config);
   systems.Attach(engine);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "app/paths.h"
 #include "core/game_manager.h"
 #include "platform/app/application.h"
 #include "platform/app/engine.h"
@@ -42,6 +43,15 @@ std::optional<int> SceneIndex(const SceneLoader& loader, const std::string& scen
     if (index < static_cast<int>(loader.buildList().size())) return index;
   }
   return std::nullopt;
+}
+
+EngineConfig RunEngineConfig(const CommandLine& options, const std::filesystem::path& executable, bool headless) {
+  EngineConfig config;
+  config.contentDir = FindContentDir(options.contentDir, executable);
+  config.dataDir = FindDataDir(options.dataDir);
+  config.seed = options.seed;
+  config.headless = headless;
+  return config;
 }
 
 std::optional<int> StartFirstScene(Engine& engine, const CommandLine& options, std::optional<InputScript>& script) {

@@ -2,10 +2,12 @@
 // What a run reads from the command line before the engine starts, shared by the headless and
 // the window runner: the --dump fields (checked, so a typo costs no waiting) and the --input script.
 
+#include <filesystem>
 #include <optional>
 #include <vector>
 
 #include "app/command_line.h"
+#include "platform/app/engine.h"
 #include "platform/content/inspector.h"
 #include "platform/input/input_script.h"
 
@@ -18,7 +20,9 @@ struct RunInputs {
 std::optional<int> ReadRunInputs(const CommandLine& options, RunInputs& inputs);
 void PrintErrors(const LoadErrors& errors);
 
-class Engine;
+/// The engine's folders and seed for this run, from the command line and where the game is installed.
+EngineConfig RunEngineConfig(const CommandLine& options, const std::filesystem::path& executable, bool headless);
+
 class SceneLoader;
 /// The build index of --scene (a name or an index; empty: the first scene), or nullopt.
 std::optional<int> SceneIndex(const SceneLoader& loader, const std::string& scene);

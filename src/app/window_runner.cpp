@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "app/game_systems.h"
-#include "app/paths.h"
 #include "app/run_inputs.h"
 #include "app/settings_file.h"
 #include "platform/app/application.h"
@@ -71,11 +70,7 @@ int RunWindowed(const CommandLine& options, const std::filesystem::path& executa
   // 2. The game's systems with the renderer, then the engine. The recorder is made before the
   // systems so that it outlives the desktop controls that report pointers to it.
   std::optional<InputRecorder> recorder;
-  EngineConfig config;
-  config.contentDir = FindContentDir(options.contentDir, executable);
-  config.dataDir = FindDataDir(options.dataDir);
-  config.seed = options.seed;
-  config.headless = false;
+  const EngineConfig config = RunEngineConfig(options, executable, /*headless=*/false);
   GameSystems systems(config);
   RenderSystemOptions renderOptions;
   renderOptions.lookSensitivity = settings.lookSensitivity;
