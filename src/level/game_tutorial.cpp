@@ -46,6 +46,15 @@ Routine GameTutorial::ShowNextMsg(int shown) {
     SetActive(Instruction[static_cast<std::size_t>(shown)], true);
     nextMsg = true;
   } else if (shown == messages) {
-    if (LevelManager* level = LevelManager::Instance()) level->ReportObjective();
+    // The scene's own level manager only: the singleton lookup would make a fresh one (no
+    // objectives left) where the scene has none, and that one would declare the level won.
+    GameObject* controller = GameObject::FindWithTag("GameController");
+    LevelManager* level = controller ? controller->GetComponent<LevelManager>() : nullptr;
+    if (!level) {
+      Debug::LogError(
+          "GameTutorial: no level manager on an object tagged \"GameController\"; the tutorial is not counted");
+      co_return;
+    }
+    level->ReportObjective();
   }
 }

@@ -223,6 +223,17 @@ TEST_F(Tutorial, AcknowledgingUnpausesTheGame) {
   EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
+TEST_F(Tutorial, WithoutATaggedLevelManagerTheTutorialIsNotCountedAndSaysSo) {
+  MakeTutorial(1);
+  level->gameObject()->SetTag("Untagged");
+  LogCapture log;
+  tutorial->ShowInstruction(1);
+  Seconds(3.5f);
+  EXPECT_TRUE(log.ContainsError("no level manager on an object tagged \"GameController\""));
+  EXPECT_EQ(level->Objectives, 1);
+  EXPECT_FALSE(level->isGameEnd);
+}
+
 TEST_F(Tutorial, ATutorialWithoutMessagesIsReported) {
   LogCapture log;
   MakeTutorial(0);
