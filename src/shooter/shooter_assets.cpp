@@ -4,6 +4,7 @@
 
 #include "platform/content/content_folder.h"
 #include "platform/content/content_kinds.h"
+#include "platform/content/engine_types.h"
 #include "platform/content/registry.h"
 #include "platform/core/world.h"
 #include "shooter/camera_hadler.h"
@@ -113,7 +114,7 @@ void RegisterRecordAsset(std::string name, std::string kind) {
 }  // namespace
 
 void RegisterShooterAssets() {
-  RegisterPrefabLoader();  // a weapon names its gun model's prefab
+  RegisterEngineTypes();  // a weapon names its gun model's prefab
   RegisterRecordAsset<ControllerStats>("ControllerStats", "controller stats");
   RegisterRecordAsset<IKPositions>("IKPositions", "IK positions");
   RegisterRecordAsset<Weapon>("Weapon", "weapon");

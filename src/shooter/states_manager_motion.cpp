@@ -169,11 +169,7 @@ void StatesManager::FootStepSound(float speed) {
   AudioSource* source = footsteps_.get();
   if (!source) return;
   if (inp.moveAmount > 0.1f && inp.moveAmount < speed + 0.1f) {
-    // A new clip stops the one playing, so the clip changes only when the footstep kind does.
-    if (LevelManager* level = level_.get()) {
-      const std::shared_ptr<AudioClip>& clip = states.isFlying ? level->flyingSound : level->groundMoveSound;
-      if (source->clip != clip) source->clip = clip;
-    }
+    if (LevelManager* level = level_.get()) source->clip = states.isFlying ? level->flyingSound : level->groundMoveSound;
     source->SetEnabled(true);
     source->loop = true;
     source->pitch = inp.moveAmount + soundSync;

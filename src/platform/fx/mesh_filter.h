@@ -19,7 +19,6 @@ class MeshFilter : public Component {
     mesh_ = std::move(mesh);
     primitive_ = PrimitiveType::None;
   }
-  /// The built-in shape shown, or None for any other mesh.
   /// The built-in shape shown, or None for a mesh of its own.
   PrimitiveType primitive() const { return primitive_; }
   /// Shows the shared mesh of a built-in shape; None changes nothing.

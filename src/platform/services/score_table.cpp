@@ -128,11 +128,8 @@ std::unique_ptr<ScoreTable> ScoreTable::Open(const std::filesystem::path& file) 
 ScoreTable::ScoreTable(std::unique_ptr<Database> db, std::filesystem::path file)
     : db_(std::move(db)), file_(std::move(file)) {}
 
-ScoreTable::~ScoreTable() {
-  // Statements go before their connection.
-  db_->record = StoreSql::Statement();
-  db_->top = StoreSql::Statement();
-}
+// The statements are members after the connection, so they are finalised before it closes.
+ScoreTable::~ScoreTable() = default;
 
 bool ScoreTable::Record(std::string_view board, std::string_view player, std::int64_t score) {
   if (!db_->ready) {
