@@ -1,6 +1,7 @@
 #pragma once
 // The enabled components of one type, in the order they were enabled: what a service walks each
-// frame (particles, renderers, animators, agents, audio sources and listeners). A component joins
+// frame (particles, renderers, animators, agents, audio sources and listeners,
+// canvases, minimap items). A component joins
 // in OnEnable and leaves in OnDisable (and in its destructor, should it go without being
 // disabled), so the list never dangles. Joining twice keeps the first place.
 

@@ -1,20 +1,11 @@
 #include "platform/services/minimap_item.h"
 
-#include <algorithm>
-
 #include "platform/content/registry.h"
-#include "platform/core/ref.h"
+#include "platform/core/enabled_list.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 
-namespace {
-std::vector<Ref<MinimapItem>>& Joined() {
-  // Never torn down: components may still leave while the program's statics end (an engine
-  // kept in a static goes after this list was made).
-  static auto& items = *new std::vector<Ref<MinimapItem>>();
-  return items;
-}
-}  // namespace
+MinimapItem::~MinimapItem() { Leave(); }
 
 void MinimapItem::OnEnable() {
   // One that died and was switched off before its marker ended has nothing left to show.
@@ -22,13 +13,12 @@ void MinimapItem::OnEnable() {
     Destroy(this);
     return;
   }
-  auto& joined = Joined();
-  if (std::find(joined.begin(), joined.end(), this) == joined.end()) joined.emplace_back(this);
+  EnabledList<MinimapItem>::Join(this);
 }
 
 void MinimapItem::OnDisable() { Leave(); }
 
-void MinimapItem::Leave() { std::erase_if(Joined(), [this](const Ref<MinimapItem>& i) { return !i || i.get() == this; }); }
+void MinimapItem::Leave() { EnabledList<MinimapItem>::Leave(this); }
 
 void MinimapItem::DestroyItem(bool immediate) {
   if (dead_ && !immediate) return;
@@ -51,8 +41,8 @@ Vector3 MinimapItem::mapPosition() const { return dead_ ? deathPosition_ : trans
 
 std::vector<MinimapItem*> MinimapItem::Registered() {
   std::vector<MinimapItem*> out;
-  for (const Ref<MinimapItem>& i : Joined())
-    if (i && i->isActiveAndEnabled()) out.push_back(i.get());
+  for (MinimapItem* i : EnabledList<MinimapItem>::All())
+    if (i->isActiveAndEnabled()) out.push_back(i);
   return out;
 }
 

@@ -24,6 +24,7 @@ class MinimapItem : public Script {
   Color deathColor{0.5f, 0.5f, 0.5f, 1.0f};
   float deathMarkerSeconds = 3.0f;
 
+  ~MinimapItem() override;
   void OnEnable() override;
   void OnDisable() override;
 

@@ -1,31 +1,18 @@
 #include "platform/ui/canvas.h"
 
-#include <algorithm>
-
 #include "platform/content/registry.h"
-#include "platform/core/ref.h"
+#include "platform/core/enabled_list.h"
 
-namespace {
-// Canvases join while active and enabled; a Ref drops one that went without leaving.
-std::vector<Ref<Canvas>>& Joined() {
-  // Never torn down: components may still leave while the program's statics end (an engine
-  // kept in a static goes after this list was made).
-  static auto& canvases = *new std::vector<Ref<Canvas>>();
-  return canvases;
-}
-}  // namespace
+Canvas::~Canvas() { EnabledList<Canvas>::Leave(this); }
 
-void Canvas::OnEnable() {
-  auto& joined = Joined();
-  if (std::find(joined.begin(), joined.end(), this) == joined.end()) joined.emplace_back(this);
-}
+void Canvas::OnEnable() { EnabledList<Canvas>::Join(this); }
 
-void Canvas::OnDisable() { std::erase_if(Joined(), [this](const Ref<Canvas>& c) { return !c || c.get() == this; }); }
+void Canvas::OnDisable() { EnabledList<Canvas>::Leave(this); }
 
 std::vector<Canvas*> Canvas::Enabled() {
   std::vector<Canvas*> out;
-  for (const Ref<Canvas>& c : Joined())
-    if (c && c->isActiveAndEnabled()) out.push_back(c.get());
+  for (Canvas* c : EnabledList<Canvas>::All())
+    if (c->isActiveAndEnabled()) out.push_back(c);
   return out;
 }
 

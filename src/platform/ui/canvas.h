@@ -16,6 +16,7 @@ class Canvas : public Behaviour {
  public:
   int sortingOrder = 0;
 
+  ~Canvas() override;
   void OnEnable() override;
   void OnDisable() override;
 
