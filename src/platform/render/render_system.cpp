@@ -91,7 +91,9 @@ void RenderSystem::Handle(const SDL_Event& event, VirtualInput* input) {
     default:
       break;
   }
-  if (input && !paused_) desktop_.Handle(event, *input);
+  // SDL announces a gamepad plugged in or pulled out once, so that is taken while paused too.
+  const bool plugging = event.type == SDL_CONTROLLERDEVICEADDED || event.type == SDL_CONTROLLERDEVICEREMOVED;
+  if (input && (!paused_ || plugging)) desktop_.Handle(event, *input);
 }
 
 void RenderSystem::Render() {

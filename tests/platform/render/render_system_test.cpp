@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "platform/core/log.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -96,6 +97,19 @@ TEST_F(RenderSystemTest, LosingFocusPausesWithinTheFrameAndLetsGoOfTheControls) 
   PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
   render->WaitForEvents(1000);
   EXPECT_FALSE(render->paused());
+}
+
+TEST_F(RenderSystemTest, AGamepadPluggedInWhilePausedIsStillTakenUp) {
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  engine->Tick(0.02f);
+  ASSERT_TRUE(render->paused());
+  LogCapture log;
+  SDL_Event plugged{};
+  plugged.type = SDL_CONTROLLERDEVICEADDED;
+  plugged.cdevice.which = 99;  // no such device here: opening it fails, and says so
+  Push(plugged);
+  render->WaitForEvents(1000);
+  EXPECT_TRUE(log.ContainsError("gamepad cannot be opened")) << "the paused window dropped the announcement";
 }
 
 TEST_F(RenderSystemTest, APausedWindowStillRedrawsWhenUncovered) {
