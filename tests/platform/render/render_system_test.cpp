@@ -15,6 +15,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "render_fixture.h"
+#include "sdl_events.h"
 
 namespace {
 
@@ -38,13 +39,6 @@ class RenderSystemTest : public ::testing::Test {
   void TearDown() override { engine.reset(); }
 
   void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
-  void PushKey(SDL_Scancode key, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.windowID = window->id();
-    e.key.keysym.scancode = key;
-    Push(e);
-  }
   void PushWindowEvent(SDL_WindowEventID what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -69,23 +63,16 @@ TEST_F(RenderSystemTest, WindowEventsReachTheGameInTheFrameThatReadsThem) {
   int clicks = 0;
   play->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
 
-  PushKey(SDL_SCANCODE_W, true);
-  SDL_Event press{};
-  press.type = SDL_MOUSEBUTTONDOWN;
-  press.button.button = SDL_BUTTON_LEFT;
-  press.button.x = 160;  // the window's middle: on the button
-  press.button.y = 90;
-  Push(press);
-  SDL_Event release = press;
-  release.type = SDL_MOUSEBUTTONUP;
-  Push(release);
+  Push(KeyEvent(SDL_SCANCODE_W, true));
+  Push(MouseButtonEvent(SDL_BUTTON_LEFT, true, 160, 90));  // the window's middle: on the button
+  Push(MouseButtonEvent(SDL_BUTTON_LEFT, false, 160, 90));
   engine->Tick(0.02f);
   EXPECT_FLOAT_EQ(engine->input().GetAxis("Vertical"), 1.0f);
   EXPECT_EQ(clicks, 1) << "the UI runs after the window's events in the same frame";
 }
 
 TEST_F(RenderSystemTest, LosingFocusPausesWithinTheFrameAndLetsGoOfTheControls) {
-  PushKey(SDL_SCANCODE_SPACE, true);
+  Push(KeyEvent(SDL_SCANCODE_SPACE, true));
   engine->Tick(0.02f);
   ASSERT_TRUE(engine->input().GetButton("Jump"));
 
@@ -131,7 +118,7 @@ TEST_F(RenderSystemTest, F12SavesTheFrameInThePicturesFolder) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("transformer-shots-" + std::to_string(getpid()));
   std::filesystem::remove_all(folder);
   setenv("XDG_PICTURES_DIR", folder.c_str(), 1);
-  PushKey(SDL_SCANCODE_F12, true);
+  Push(KeyEvent(SDL_SCANCODE_F12, true));
   engine->Tick(0.02f);
   unsetenv("XDG_PICTURES_DIR");
 

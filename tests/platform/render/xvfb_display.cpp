@@ -50,20 +50,29 @@ XvfbDisplay::XvfbDisplay() {
   pid_ = pid;
 
   std::string number;
+  bool closed = false;  // Xvfb closed the pipe (it ended) instead of going quiet
   pollfd wait{ready[0], POLLIN, 0};
   while (poll(&wait, 1, 20000) > 0) {
     char c = 0;
-    if (read(ready[0], &c, 1) != 1 || c == '\n') break;
+    if (read(ready[0], &c, 1) != 1) {
+      closed = true;
+      break;
+    }
+    if (c == '\n') break;
     number += c;
   }
   close(ready[0]);
   if (number.empty()) {
+    if (!closed) {
+      error_ = "Xvfb did not name a display within 20 seconds";
+      return;  // the destructor ends it
+    }
     int status = 0;
-    const bool ended = waitpid(pid_, &status, WNOHANG) == pid_;
-    if (ended) pid_ = -1;
-    error_ = ended && WIFEXITED(status) && WEXITSTATUS(status) == 127
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    error_ = WIFEXITED(status) && WEXITSTATUS(status) == 127
                  ? "Xvfb cannot be started: it is not installed (scripts/bootstrap installs the xvfb package)"
-                 : "Xvfb did not name a display within 20 seconds";
+                 : "Xvfb ended before naming a display (status " + std::to_string(status) + ")";
     return;
   }
   display_ = ":" + number;
