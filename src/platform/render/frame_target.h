@@ -35,7 +35,6 @@ class FrameTarget {
   int width() const { return width_; }
   int height() const { return height_; }
   std::uint32_t framebuffer() const { return framebuffer_; }
-  std::uint32_t colorTexture() const { return color_; }
 
  private:
   void Free();

@@ -29,7 +29,6 @@ class Gamepads {
   void Update(float dt, float lookRate, VirtualInput& input);
   /// Lets go of every button and centres the sticks.
   void ReleaseAll(VirtualInput& input);
-  std::size_t connected() const { return open_.size(); }
 
  private:
   void SetTrigger(bool right, float value, VirtualInput& input);

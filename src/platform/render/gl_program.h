@@ -29,7 +29,6 @@ class GlProgram {
   /// -1 when the program has no such uniform (the driver drops unused ones). Asked of the driver
   /// once per name: a threaded driver has to stop and catch up to answer.
   int Uniform(const char* name) const;
-  std::uint32_t id() const { return id_; }
 
   // Setters for the program in use; a location of -1 is ignored.
   static void Set(int location, int value);

@@ -95,9 +95,9 @@ void GpuMeshCache::Upload(const Mesh& source, GpuMesh& gpu) {
   glBindVertexArray(0);
 }
 
-void GpuMeshCache::PointInstances(const GpuMesh& gpu, std::size_t firstInstance, std::uint32_t buffer) const {
+void GpuMeshCache::PointInstances(const GpuMesh& gpu, std::size_t firstInstance) const {
   glBindVertexArray(gpu.vertexArray);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer ? buffer : instanceBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   const std::size_t base = firstInstance * sizeof(InstanceData);
   for (GLuint column = 0; column < 4; ++column)
     glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),

@@ -35,12 +35,10 @@ class GpuMeshCache {
 
   /// The mesh (or a coarser copy, see mesh_lod.h) on the GPU, uploaded first when new or changed.
   const GpuMesh& Get(const std::shared_ptr<Mesh>& mesh, MeshDetail detail = MeshDetail::Full);
-  /// Points the per-instance attributes of `mesh` at instance `firstInstance` of `buffer`
-  /// (the cache's instance buffer when 0).
-  void PointInstances(const GpuMesh& mesh, std::size_t firstInstance, std::uint32_t buffer = 0) const;
+  /// Points the per-instance attributes of `mesh` at instance `firstInstance` of the instance buffer.
+  void PointInstances(const GpuMesh& mesh, std::size_t firstInstance) const;
   /// Frees the GPU copies of meshes the game no longer holds.
   void DropUnused();
-  std::size_t size() const { return entries_.size(); }
 
  private:
   struct Entry {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -25,10 +26,14 @@ struct CellKeyHash {
 }  // namespace
 
 std::shared_ptr<Mesh> SimplifiedMesh(const Mesh& source, int cells) {
-  Mesh normalsSource = source;
-  if (normalsSource.normals().empty()) normalsSource.RecalculateNormals();
+  // Normals are worked out on a copy only for a mesh that has none.
+  std::optional<Mesh> withNormals;
+  if (source.normals().empty()) {
+    withNormals.emplace(source);
+    withNormals->RecalculateNormals();
+  }
   const std::vector<Vector3>& positions = source.vertices();
-  const std::vector<Vector3>& normals = normalsSource.normals();
+  const std::vector<Vector3>& normals = withNormals ? withNormals->normals() : source.normals();
   const Bounds& box = source.bounds();
   const Vector3 size = glm::max(box.size(), Vector3(1e-6f));
   const Vector3 origin = box.min();

@@ -19,7 +19,7 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(Window& window, UiSystem* ui,
 }
 
 RenderSystem::RenderSystem(Window& window, UiSystem* ui, const RenderSystemOptions& options)
-    : window_(window), ui_(ui), options_(options), desktop_(ui), lastBeginFrame_(std::chrono::steady_clock::now()) {
+    : window_(window), ui_(ui), options_(options), desktop_(ui) {
   desktop_.SetLookSensitivity(options.lookSensitivity);
   desktop_.SetWindowSize(window.size());
 }
@@ -32,13 +32,12 @@ void RenderSystem::BeginFrame() {
   SDL_Event event;
   while (Window::PollEvent(event)) Handle(event, input);
 
-  const auto now = std::chrono::steady_clock::now();
-  const float dt = std::clamp(std::chrono::duration<float>(now - lastBeginFrame_).count(), 0.0f, 0.1f);
-  lastBeginFrame_ = now;
   const PixelSize screen = window_.drawableSize();
   Camera::SetScreenAspect(static_cast<float>(screen.width) / static_cast<float>(std::max(screen.height, 1)));
   if (!input) return;
-  if (!paused_) desktop_.EndEvents(dt, *input);
+  // Stick look turns by the frame's real time, as the engine measured it (a long stall counts as
+  // a tenth of a second).
+  if (!paused_) desktop_.EndEvents(std::min(engine->time().unscaledDeltaTime, 0.1f), *input);
   ApplyPointerState(*input);
 }
 
@@ -119,7 +118,6 @@ void RenderSystem::WaitForEvents(int timeoutMs) {
     while (Window::PollEvent(event)) Handle(event, input);
   }
   if (redrawNeeded_) Render();
-  lastBeginFrame_ = std::chrono::steady_clock::now();
 }
 
 bool RenderSystem::SaveScreenshot(const std::filesystem::path& file, std::string& error) const {

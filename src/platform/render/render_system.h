@@ -8,7 +8,6 @@
 //   auto render = RenderSystem::Create(*window, &ui, options, error);
 //   engine.AddSystem(*render);   // must outlive the engine or be removed first
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -73,5 +72,4 @@ class RenderSystem : public EngineSystem {
   bool fullscreenChanged_ = false;
   bool screenshotRequested_ = false;
   bool redrawNeeded_ = false;
-  std::chrono::steady_clock::time_point lastBeginFrame_;
 };

@@ -26,7 +26,6 @@ class ShadowMap {
   void BeginCasters() const;
   /// Binds the depth texture to a texture unit for the surface shader.
   void BindForLookup(int unit) const;
-  int size() const { return size_; }
 
  private:
   std::uint32_t framebuffer_ = 0;
