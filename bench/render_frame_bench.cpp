@@ -238,7 +238,11 @@ void BM_HudSceneFrame(benchmark::State& state) {
   const auto wallStart = std::chrono::steady_clock::now();
   const double threadStart = CpuSpan::Now(CLOCK_THREAD_CPUTIME_ID);
   const double processStart = CpuSpan::Now(CLOCK_PROCESS_CPUTIME_ID);
-  for (auto _ : state) scene->Frame();
+  double prepareMs = 0;  // the renderer's own work, summed over the frames
+  for (auto _ : state) {
+    scene->Frame();
+    prepareMs += scene->stats().prepareMs;
+  }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const double frames = static_cast<double>(state.iterations());
   state.counters["fps"] = frames / wall;
@@ -250,7 +254,7 @@ void BM_HudSceneFrame(benchmark::State& state) {
   state.counters["shadow_calls"] = stats.shadowDrawCalls;
   state.counters["ui_calls"] = stats.uiDrawCalls;
   state.counters["triangles"] = stats.triangles;
-  state.counters["renderer_own_cpu_ms"] = stats.prepareMs;
+  state.counters["renderer_own_cpu_ms"] = prepareMs / frames;
   state.counters["objects_drawn"] = stats.instances + stats.transparentItems;
   // RENDER_BENCH_SCREENSHOT=file.png keeps a picture of the measured frame.
   if (const char* shot = std::getenv("RENDER_BENCH_SCREENSHOT"); shot && !scene->SaveScreenshot(shot, error))

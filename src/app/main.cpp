@@ -9,6 +9,7 @@
 #include "app/headless_runner.h"
 #include "app/paths.h"
 #include "app/register_types.h"
+#include "app/run_inputs.h"
 #include "app/window_runner.h"
 #include "platform/app/application.h"
 #include "platform/app/engine.h"
@@ -25,7 +26,7 @@ int ValidateContentFolder(const CommandLine& options, const char* executable) {
   LoadErrors errors = engine.loadErrors();
   errors.Append(ValidateContent());
   if (!errors.empty()) {
-    for (const LoadError& e : errors.all()) std::cerr << e.ToString() << '\n';
+    PrintErrors(errors);
     std::cerr << "transformer: " << errors.size() << " content error(s) in " << config.contentDir.string() << '\n';
     return 1;
   }

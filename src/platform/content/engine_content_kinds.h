@@ -1,5 +1,5 @@
 #pragma once
 // The content kinds the engine itself reads: prefabs, scenes, input scripts and text files.
 
-/// Adds them to ContentKinds and reserves prefabs/ and scenes/ for them (again is harmless).
+/// Adds them to ContentKinds and reserves prefabs/ and scenes/ for them (done once by RegisterEngineTypes).
 void AddEngineContentKinds();

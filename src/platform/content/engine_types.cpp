@@ -1,5 +1,7 @@
 #include "platform/content/engine_types.h"
 
+#include "platform/content/engine_content_kinds.h"
+
 #include "platform/content/prefab.h"
 #include "platform/content/registry.h"
 #include "platform/content/text_asset.h"
@@ -36,6 +38,7 @@ void RegisterEngineTypes() {
   static const bool registered = [] {
     RegisterPrefabLoader();
     RegisterTextAssetLoader();
+    AddEngineContentKinds();  // after the text loader: its kind takes the loader's name
     Registry::Global().Component<Transform>("Transform", DescribeTransform);
     return true;
   }();

@@ -6,7 +6,6 @@
 
 #include "platform/content/content_folder.h"
 #include "platform/content/content_kinds.h"
-#include "platform/content/engine_content_kinds.h"
 #include "platform/content/layers_file.h"
 #include "platform/content/scene_builder.h"
 #include "platform/scene/build_list.h"
@@ -54,7 +53,6 @@ void CheckFile(const std::string& path, LoadErrors& errors) {
 }  // namespace
 
 LoadErrors ValidateContent() {
-  AddEngineContentKinds();
   LoadErrors errors;
   // Layers first: scenes name them.
   LoadLayers(errors);

@@ -29,8 +29,6 @@ struct CompanionKey {
 const CompanionKey kHoldFor{"for", "hold", "seconds to hold", {"hold", "key"}};
 const CompanionKey kSlideValue{"value", "slide", "the control's new value", {"slide"}};
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 // "a, b or c" (or "a and b") for error messages.
 template <typename Names>
 std::string ListOf(const Names& names, std::string_view lastJoin = "or") {
@@ -79,7 +77,7 @@ class EventReader {
   void CheckKeys(const Json& object) {
     for (const auto& [key, value] : object.items()) {
       if (IsOneOf(key, kEventKeys)) continue;
-      Fail(At(key), "unknown key " + Quoted(key) + " (an event has " + ListOf(kEventKeys) + ")");
+      Fail(At(key), "unknown key " + QuoteJson(key) + " (an event has " + ListOf(kEventKeys) + ")");
     }
   }
 
@@ -154,14 +152,14 @@ class EventReader {
     const std::string key(companion.key);
     const bool has = object.contains(key);
     if (action == companion.neededBy && !has) {
-      Fail(pointer_, Quoted(companion.neededBy) + " needs " + Quoted(key) + " (" + std::string(companion.meaning) + ")");
+      Fail(pointer_, QuoteJson(companion.neededBy) + " needs " + QuoteJson(key) + " (" + std::string(companion.meaning) + ")");
       return std::nullopt;
     }
     if (!has) return std::nullopt;
     if (!action.empty() && !IsOneOf(action, companion.goesWith)) {
       std::vector<std::string> owners;
-      for (std::string_view owner : companion.goesWith) owners.push_back(Quoted(owner));
-      Fail(At(key), Quoted(key) + " only goes with " + ListOf(owners, "and"));
+      for (std::string_view owner : companion.goesWith) owners.push_back(QuoteJson(owner));
+      Fail(At(key), QuoteJson(key) + " only goes with " + ListOf(owners, "and"));
       return std::nullopt;
     }
     const Json& number = object.at(key);
@@ -291,7 +289,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
   }
   for (const auto& [key, value] : document.items()) {
     if (key == "events") continue;
-    errors.Add(fileName, JsonPointerJoin("", key), "unknown key " + Quoted(key) + " (a script has only \"events\")");
+    errors.Add(fileName, JsonPointerJoin("", key), "unknown key " + QuoteJson(key) + " (a script has only \"events\")");
   }
   const auto events = document.find("events");
   if (events == document.end()) {
