@@ -1,14 +1,6 @@
 #include "app/paths.h"
 
-#include <cstdlib>
 #include <system_error>
-
-std::filesystem::path XdgFolder(const char* variable, const char* fallbackUnderHome) {
-  if (const char* value = std::getenv(variable); value && *value && std::filesystem::path(value).is_absolute())
-    return value;
-  const char* home = std::getenv("HOME");
-  return std::filesystem::path(home && *home ? home : ".") / fallbackUnderHome;
-}
 
 std::filesystem::path FindContentDir(const std::string& option, const std::filesystem::path& executable) {
   if (!option.empty()) return option;

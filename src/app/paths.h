@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/app/xdg_folder.h"
+
 /// --content if given, else the installed content next to the binary (../share/transformer/content),
 /// else the source tree's content/.
 std::filesystem::path FindContentDir(const std::string& option, const std::filesystem::path& executable);
-/// $VARIABLE when it holds an absolute path, else $HOME/fallbackUnderHome (".config").
-std::filesystem::path XdgFolder(const char* variable, const char* fallbackUnderHome);
 /// --data-dir if given, else $XDG_DATA_HOME/transformer (default ~/.local/share/transformer).
 std::filesystem::path FindDataDir(const std::string& option);

@@ -7,24 +7,19 @@
 #include <fstream>
 #include <system_error>
 
-namespace {
+#include "platform/app/xdg_folder.h"
 
-std::filesystem::path Home() {
-  const char* home = std::getenv("HOME");
-  return home && *home ? std::filesystem::path(home) : std::filesystem::path();
-}
+namespace {
 
 // The XDG_PICTURES_DIR line of user-dirs.dirs: XDG_PICTURES_DIR="$HOME/Pictures".
 std::filesystem::path FromUserDirs() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  const std::filesystem::path base = config && *config ? std::filesystem::path(config) : Home() / ".config";
-  std::ifstream in(base / "user-dirs.dirs");
+  std::ifstream in(XdgFolder("XDG_CONFIG_HOME", ".config") / "user-dirs.dirs");
   std::string line;
   while (std::getline(in, line)) {
     const std::string key = "XDG_PICTURES_DIR=\"";
     if (line.rfind(key, 0) != 0 || line.back() != '"') continue;
     std::string value = line.substr(key.size(), line.size() - key.size() - 1);
-    if (value.rfind("$HOME", 0) == 0) value = (Home() / value.substr(value.size() > 5 && value[5] == '/' ? 6 : 5)).string();
+    if (value.rfind("$HOME", 0) == 0) value = (HomeFolder() / value.substr(value.size() > 5 && value[5] == '/' ? 6 : 5)).string();
     std::filesystem::path path(value);
     if (path.is_absolute()) return path;
   }

@@ -81,6 +81,14 @@ TEST_F(ScreenshotFiles, PicturesGoWhereTheDesktopKeepsThem) {
   EXPECT_EQ(PicturesFolder(fallback), "/srv/shots");
   setenv("XDG_PICTURES_DIR", "relative/shots", 1);
   EXPECT_EQ(PicturesFolder(fallback), folder / "Bilder") << "a relative folder is not used";
+
+  // A relative XDG_CONFIG_HOME counts as unset: the desktop's list is looked for in $HOME/.config.
+  unsetenv("XDG_PICTURES_DIR");
+  setenv("XDG_CONFIG_HOME", "config", 1);
+  EXPECT_EQ(PicturesFolder(fallback), fallback);
+  std::filesystem::create_directories(folder / ".config");
+  std::filesystem::rename(folder / "config" / "user-dirs.dirs", folder / ".config" / "user-dirs.dirs");
+  EXPECT_EQ(PicturesFolder(fallback), folder / "Bilder");
 }
 
 TEST_F(ScreenshotFiles, ANewShotNeverTakesAnEarlierOnesName) {
