@@ -68,6 +68,8 @@ Vector3 Reflect(const Vector3& direction, const Vector3& normal);
 Vector3 Scale(const Vector3& a, const Vector3& b);
 Vector2 Lerp(const Vector2& a, const Vector2& b, float t);
 Color Lerp(const Color& a, const Color& b, float t);
+/// Channel by channel (a tint over a colour).
+Color Multiply(const Color& a, const Color& b);
 
 // --- rotations ---
 /// Rotation from Euler degrees: Ry(y) * Rx(x) * Rz(z).

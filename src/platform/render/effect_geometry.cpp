@@ -5,10 +5,9 @@
 #include "platform/core/game_object.h"
 #include "platform/fx/line_renderer.h"
 #include "platform/fx/particle_system.h"
+#include "platform/math/conventions.h"
 
 namespace {
-
-Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 void AddQuadIndices(EffectMesh& out, std::uint32_t first) {
   for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) out.indices.push_back(first + i);
@@ -57,7 +56,7 @@ void AppendLineRibbon(const LineRenderer& line, const Vector3& cameraPosition, E
     if (glm::length(side) < 1e-6f) side = Vector3(1, 0, 0);
     const float t = along[i] / total;
     side = glm::normalize(side) * (line.WidthAt(t) * 0.5f);
-    const Color color = Multiply(line.ColorAt(t), tint);
+    const Color color = Math::Multiply(line.ColorAt(t), tint);
     out.vertices.push_back({points[i] - side, {t, 0}, color});
     out.vertices.push_back({points[i] + side, {t, 1}, color});
   }

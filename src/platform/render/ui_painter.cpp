@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/math/conventions.h"
 #include "platform/render/sprite_textures.h"
 #include "platform/render/ui_fonts.h"
 #include "platform/render/ui_geometry.h"
@@ -19,8 +20,6 @@ namespace {
 // How a control's look changes with its state, multiplied into its colour.
 constexpr Color kPressedTint{0.7f, 0.7f, 0.7f, 1.0f};
 constexpr Color kDisabledTint{0.6f, 0.6f, 0.6f, 0.5f};
-
-Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 ImU32 Packed(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
@@ -69,8 +68,8 @@ void UiPainter::Item(const UiDrawItem& item) {
 
 void UiPainter::Image(const UiDrawItem& item) {
   Color color = item.color;
-  if (!item.interactable) color = Multiply(color, kDisabledTint);
-  else if (item.pressed) color = Multiply(color, kPressedTint);
+  if (!item.interactable) color = Math::Multiply(color, kDisabledTint);
+  else if (item.pressed) color = Math::Multiply(color, kPressedTint);
   const std::vector<Vector2> fan = FilledShape(item.imageType, item.fillMethod, item.fillOrigin, item.fillClockwise,
                                                item.fillAmount);
   if (fan.size() < 3) return;
@@ -99,7 +98,7 @@ void UiPainter::Image(const UiDrawItem& item) {
 
 void UiPainter::Slider(const UiDrawItem& item) {
   Color color = item.fillColor;
-  if (!item.interactable) color = Multiply(color, kDisabledTint);
+  if (!item.interactable) color = Math::Multiply(color, kDisabledTint);
   const UiRect fill = SliderFill(item.rect, item.direction, item.fillAmount);
   if (fill.size.x > 0 && fill.size.y > 0) Rect(fill, color);
 }
