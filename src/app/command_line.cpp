@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 
+#include "app/settings_file.h"
+
 namespace {
 
 template <class T>
@@ -18,7 +20,8 @@ bool ParseSize(const std::string& text, std::pair<int, int>& out) {
   if (x == std::string::npos) return false;
   int w = 0, h = 0;
   if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
-  if (w < 320 || h < 200 || w > 16384 || h > 16384) return false;
+  if (w < GameSettings::kMinWidth || h < GameSettings::kMinHeight || w > GameSettings::kMaxSide || h > GameSettings::kMaxSide)
+    return false;
   out = {w, h};
   return true;
 }

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -36,6 +35,13 @@ void ReadNumber(const Json& json, const char* key, T min, T max, T& out, const s
                   range.str() + ", not " + it->dump() + "; using " + Json(out).dump());
 }
 
+// The file's form of the settings; its keys are the settings a file may hold.
+Json ToJson(const GameSettings& s) {
+  return {{"windowWidth", s.windowWidth},         {"windowHeight", s.windowHeight},
+          {"fullscreen", s.fullscreen},           {"masterVolume", s.masterVolume},
+          {"lookSensitivity", s.lookSensitivity}, {"frameCap", s.frameCap}};
+}
+
 }  // namespace
 
 std::filesystem::path SettingsFile() { return XdgFolder("XDG_CONFIG_HOME", ".config") / "transformer" / "settings.json"; }
@@ -62,8 +68,8 @@ SettingsRead ReadSettings(const std::filesystem::path& file) {
     return read;
   }
   GameSettings& s = read.settings;
-  ReadNumber(json, "windowWidth", 320, 16384, s.windowWidth, name);
-  ReadNumber(json, "windowHeight", 200, 16384, s.windowHeight, name);
+  ReadNumber(json, "windowWidth", GameSettings::kMinWidth, GameSettings::kMaxSide, s.windowWidth, name);
+  ReadNumber(json, "windowHeight", GameSettings::kMinHeight, GameSettings::kMaxSide, s.windowHeight, name);
   ReadNumber(json, "masterVolume", 0.0f, 1.0f, s.masterVolume, name);
   ReadNumber(json, "lookSensitivity", 0.05f, 20.0f, s.lookSensitivity, name);
   ReadNumber(json, "frameCap", 0, 1000, s.frameCap, name);
@@ -76,18 +82,14 @@ SettingsRead ReadSettings(const std::filesystem::path& file) {
     if (it->is_boolean()) s.fullscreen = it->get<bool>();
     else Debug::LogError("settings file " + name + ": \"fullscreen\" should be true or false, not " + it->dump());
   }
-  for (const auto& [key, value] : json.items()) {
-    static const char* const known[] = {"windowWidth", "windowHeight", "fullscreen", "masterVolume", "lookSensitivity", "frameCap"};
-    if (std::find(std::begin(known), std::end(known), key) == std::end(known))
-      Debug::LogError("settings file " + name + ": unknown setting \"" + key + "\" is ignored");
-  }
+  const Json known = ToJson(GameSettings{});
+  for (const auto& [key, value] : json.items())
+    if (!known.contains(key)) Debug::LogError("settings file " + name + ": unknown setting \"" + key + "\" is ignored");
   return read;
 }
 
 bool WriteSettings(const GameSettings& s, const std::filesystem::path& file, std::string& error) {
-  const Json json = {{"windowWidth", s.windowWidth},     {"windowHeight", s.windowHeight},
-                     {"fullscreen", s.fullscreen},       {"masterVolume", s.masterVolume},
-                     {"lookSensitivity", s.lookSensitivity}, {"frameCap", s.frameCap}};
+  const Json json = ToJson(s);
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
   if (ec) {

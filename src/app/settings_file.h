@@ -11,8 +11,12 @@
 #include <string>
 
 struct GameSettings {
-  int windowWidth = 1280;  // window coordinates, 320..16384
-  int windowHeight = 720;  // 200..16384
+  static constexpr int kMinWidth = 320;
+  static constexpr int kMinHeight = 200;
+  static constexpr int kMaxSide = 16384;
+
+  int windowWidth = 1280;  // window coordinates, kMinWidth..kMaxSide
+  int windowHeight = 720;  // kMinHeight..kMaxSide
   bool fullscreen = false;
   float masterVolume = 1.0f;     // 0..1
   float lookSensitivity = 1.0f;  // 0.05..20, multiplies mouse and stick look

@@ -37,8 +37,8 @@ int PacedRate(int frameCap) {
 GameSettings SettingsAtExit(GameSettings settings, const Window& window, const RenderSystem& render, PixelSize opened) {
   if (render.fullscreenChanged()) settings.fullscreen = window.fullscreen();
   if (!window.fullscreen() && window.size() != opened) {
-    settings.windowWidth = std::clamp(window.size().width, 320, 16384);
-    settings.windowHeight = std::clamp(window.size().height, 200, 16384);
+    settings.windowWidth = std::clamp(window.size().width, GameSettings::kMinWidth, GameSettings::kMaxSide);
+    settings.windowHeight = std::clamp(window.size().height, GameSettings::kMinHeight, GameSettings::kMaxSide);
   }
   return settings;
 }
