@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/preferences.h"
-#include "core/scratch_folder.h"
+#include "support/scratch_dir.h"
 #include "platform/app/engine.h"
 #include "platform/core/log.h"
 

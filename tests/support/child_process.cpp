@@ -183,8 +183,9 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const Environment
       Note(result, argv[0] + " did not end within " + std::to_string(timeLimit.count()) + " ms and was killed");
     if (!Reap(pid, status)) return result;
   }
+  // One that ended by itself just after the limit still counts as timed out, with no exit code.
   if (WIFEXITED(status)) {
-    result.exitCode = WEXITSTATUS(status);
+    if (!result.timedOut) result.exitCode = WEXITSTATUS(status);
   } else if (WIFSIGNALED(status)) {
     result.signal = WTERMSIG(status);
     if (!result.timedOut) Note(result, argv[0] + " was ended by signal " + std::to_string(result.signal) + " (" +

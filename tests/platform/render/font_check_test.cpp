@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "platform/render/font_check.h"
+#include "platform/render/renderer.h"
 
 namespace {
 
-const char* const kFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The face the game draws its text in.
+const std::filesystem::path kFace = RendererOptions{}.defaultFont;
 
 std::vector<unsigned char> ReadFace() {
   std::ifstream in(kFace, std::ios::binary);

@@ -15,7 +15,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 #include "sdl_events.h"
-#include "ui_rect.h"
+#include "support/ui_rect.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "platform/ui/slider.h"
 #include "render_fixture.h"
 #include "sdl_events.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -186,12 +187,12 @@ TEST(InputRecorder, WritesOneFrameNumberedEventPerLine) {
             "  {\"frame\":1,\"press\":\"Jump\"},\n"
             "  {\"axis\":{\"Horizontal\":0.5},\"frame\":2}\n"
             "]}\n");
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "transformer-recording" / "session.json";
+  const ScratchDir scratch;
+  const std::filesystem::path file = scratch.path() / "recorded" / "session.json";  // a folder Save makes
   std::string error;
   ASSERT_TRUE(recorder.Save(file, error)) << error;
   LoadErrors errors;
   EXPECT_TRUE(InputScript::LoadFile(file.string(), errors));
-  std::filesystem::remove_all(file.parent_path());
 }
 
 // Pointer events fed to the UI and told to the recorder, as the window's input does.

@@ -23,7 +23,7 @@
 #include "platform/render/ui_overlay.h"
 #include "platform/render/window.h"
 #include "platform/ui/ui_system.h"
-#include "ui_rect.h"
+#include "support/ui_rect.h"
 #include "xvfb_display.h"
 
 class RenderTest : public ::testing::Test {

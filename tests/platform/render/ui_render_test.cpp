@@ -13,6 +13,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "render_fixture.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -174,7 +175,8 @@ TEST_F(UiRenderTest, LongTextWrapsAtItsRectangle) {
 }
 
 TEST_F(UiRenderTest, AFontFileThatIsNoFontIsReportedAndTheDefaultFaceStandsIn) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "transformer-not-a-font.ttf";
+  const ScratchDir scratch;
+  const std::filesystem::path file = scratch.path() / "not-a-font.ttf";
   std::ofstream(file, std::ios::binary) << std::string("\x00\x01\x00\x00garbage garbage garbage", 27);
   auto* label = MakeElement("Score", {0, 600}, {1280, 120})->AddComponent<Text>();
   label->text = "SCORE 100";
@@ -184,7 +186,6 @@ TEST_F(UiRenderTest, AFontFileThatIsNoFontIsReportedAndTheDefaultFaceStandsIn) {
   const FramePixels frame = Draw(640, 360);
   EXPECT_TRUE(log.ContainsError("UI text: font " + file.string())) << "no error line";
   EXPECT_GT(BrightPixels(frame, 0, 0, 640, 60), 100);
-  std::filesystem::remove(file);
 }
 
 TEST_F(UiRenderTest, MinimapBlipsAreDrawnInsideTheMap) {

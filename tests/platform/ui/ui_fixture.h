@@ -15,6 +15,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/register_ui_types.h"
 #include "platform/ui/ui_system.h"
+#include "support/ui_rect.h"
 
 class UiTest : public ::testing::Test {
  protected:
@@ -36,14 +37,7 @@ class UiTest : public ::testing::Test {
 
   /// An object under `parent` whose rectangle, in the parent's rectangle, starts at `min` with `size`.
   GameObject* MakeElement(const std::string& name, GameObject* parent, Vector2 min, Vector2 size) {
-    GameObject* object = engine.world().CreateGameObject(name);
-    object->transform()->SetParent(parent->transform(), false);
-    auto* rect = object->AddComponent<RectTransform>();
-    rect->anchorMin = rect->anchorMax = Vector2{0, 0};
-    rect->pivot = Vector2{0, 0};
-    rect->anchoredPosition = min;
-    rect->sizeDelta = size;
-    return object;
+    return MakeUiRect(engine.world(), name, parent, min, size);
   }
 
   /// A button whose clicks are counted in `clicks`.
