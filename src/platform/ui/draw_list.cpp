@@ -19,7 +19,7 @@ UiDrawItem Base(const UiElement& e, UiDrawItem::Kind kind, Color color) {
   item.sortingOrder = e.sortingOrder;
   if (const Selectable* control = e.object->GetComponent<Selectable>()) {
     // The element's groups were gathered on the way down; no walk back up for each control.
-    item.interactable = control->interactable && control->isActiveAndEnabled() && e.groups.interactable;
+    item.interactable = control->IsInteractable(e.groups);
     item.pressed = control->pressed();
   }
   return item;

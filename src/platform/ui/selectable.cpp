@@ -9,12 +9,13 @@
 
 bool Selectable::IsInteractable() const {
   if (!interactable || !isActiveAndEnabled()) return false;
-  for (const GameObject* o = gameObject(); o; o = o->parent()) {
+  for (const GameObject* o = gameObject(); o; o = o->parent())
     if (const Canvas* canvas = o->GetComponent<Canvas>(); canvas && !canvas->enabled()) return false;
-    for (const CanvasGroup* group : o->GetComponents<CanvasGroup>())
-      if (group->enabled() && !group->interactable) return false;
-  }
-  return true;
+  return IsInteractable(GroupStateOf(*gameObject()));
+}
+
+bool Selectable::IsInteractable(const GroupState& groups) const {
+  return interactable && isActiveAndEnabled() && groups.interactable;
 }
 
 bool Selectable::NotePress(int pointerId) {

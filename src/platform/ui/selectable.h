@@ -9,6 +9,7 @@
 
 template <class T>
 class Fields;
+struct GroupState;
 
 class Selectable : public Behaviour {
  public:
@@ -16,6 +17,9 @@ class Selectable : public Behaviour {
 
   /// Whether a press would work on this control now.
   bool IsInteractable() const;
+  /// The same, for a walk of the UI that has gathered `groups` down to this control and only
+  /// enters enabled canvases.
+  bool IsInteractable(const GroupState& groups) const;
   /// Held by a pointer now (for drawing a pressed look).
   bool pressed() const { return !pressingPointers_.empty(); }
 
