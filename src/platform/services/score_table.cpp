@@ -17,10 +17,11 @@ constexpr const char* kRecord =
     "INSERT INTO scores (board, player, score) VALUES (?1, ?2, ?3) "
     "ON CONFLICT (board, player) DO UPDATE SET score = max(score, excluded.score)";
 constexpr const char* kTop = "SELECT player, score FROM scores WHERE board = ?1 ORDER BY score DESC, player LIMIT ?2";
-// The columns of the table as this code writes them: name, type, not null, place in the key.
+// The columns of the table as this code writes them: name, type, not null, place in the key;
+// in column order (group_concat keeps the order of the rows it is given).
 constexpr const char* kShape =
     "SELECT group_concat(name || ' ' || type || ' ' || \"notnull\" || ' ' || pk, '; ') "
-    "FROM pragma_table_info('scores')";
+    "FROM (SELECT * FROM pragma_table_info('scores') ORDER BY cid)";
 constexpr const char* kExpectedShape = "board TEXT 1 1; player TEXT 1 2; score INTEGER 1 0";
 
 // What an attempt to open the file found. Only a damaged file may be moved aside: a locked or
