@@ -86,6 +86,7 @@ std::string ResolveBinding(GameObject& target, const std::string& component, con
   binding.method = methodName;
   binding.argument = std::move(argument);
   binding.resolved = method;
+  binding.resolvedOn = DescriptionOf(*chosen);
   return {};
 }
 
@@ -146,7 +147,7 @@ bool MethodBinding::Call() const {
   if (!c) return false;
   const TypeDescription* d = DescriptionOf(*c);
   // A binding read from a file was checked (method and argument) when its link resolved.
-  if (resolved && d) {
+  if (resolved && d && d == resolvedOn) {
     resolved->call(d->self(*c), argument);
     return true;
   }

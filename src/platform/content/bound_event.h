@@ -17,8 +17,10 @@ struct MethodBinding {
   Ref<Component> target;
   std::string method;
   MethodArgument argument;
-  // Set with target when the link resolves; a binding made in code leaves it null and is looked up by name.
+  // Set with target when the link resolves, with the type it was found on; a binding made in code
+  // leaves them null and is looked up by name (so is one whose target was changed since).
   const MethodInfo* resolved = nullptr;
+  const TypeDescription* resolvedOn = nullptr;
 
   /// Calls the bound method if the target still exists and is a component; returns whether it ran.
   bool Call() const;
