@@ -15,16 +15,26 @@ bool OnePerVertex(const Mesh& mesh, const std::vector<T>& values, const char* wh
   return false;
 }
 
+// Degenerate triangles (two corners the same) join strips and draw nothing.
+bool Degenerate(std::span<const int> strip, std::size_t i) {
+  return strip[i] == strip[i + 1] || strip[i + 1] == strip[i + 2] || strip[i] == strip[i + 2];
+}
+
+std::size_t StripTriangleCount(std::span<const int> strip) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i + 2 < strip.size(); ++i) count += Degenerate(strip, i) ? 0 : 1;
+  return count;
+}
+
 }  // namespace
 
 std::vector<int> StripToTriangles(std::span<const int> strip) {
   std::vector<int> out;
   for (std::size_t i = 0; i + 2 < strip.size(); ++i) {
+    if (Degenerate(strip, i)) continue;
     int a = strip[i], b = strip[i + 1];
-    const int c = strip[i + 2];
-    if (a == b || b == c || a == c) continue;
     if (i % 2 == 1) std::swap(a, b);
-    out.insert(out.end(), {a, b, c});
+    out.insert(out.end(), {a, b, strip[i + 2]});
   }
   return out;
 }
@@ -124,7 +134,7 @@ std::size_t Mesh::triangleCount() const {
   std::size_t count = 0;
   for (std::size_t i = 0; i < subMeshes_.size(); ++i)
     count += subMeshes_[i].topology == MeshTopology::Triangles ? subMeshes_[i].indices.size() / 3
-                                                                 : StripToTriangles(subMeshes_[i].indices).size() / 3;
+                                                                 : StripTriangleCount(subMeshes_[i].indices);
   return count;
 }
 

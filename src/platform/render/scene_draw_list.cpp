@@ -45,18 +45,8 @@ InstanceData Tinted(InstanceData instance, const Color& color) {
 
 float DistanceTo(const Vector3& cameraPosition, const Vector3& point) { return glm::length(point - cameraPosition); }
 
-// Without unrolling strips: a list of n indices holds n / 3 triangles, a strip at most n - 2.
-std::size_t TrianglesAbout(const Mesh& mesh) {
-  std::size_t count = 0;
-  for (std::size_t part = 0; part < mesh.subMeshCount(); ++part) {
-    const std::size_t n = mesh.GetIndices(part).size();
-    count += mesh.GetTopology(part) == MeshTopology::Triangles ? n / 3 : (n > 2 ? n - 2 : 0);
-  }
-  return count;
-}
-
 MeshDetail DetailFor(const Mesh& mesh, const Bounds& box, const Vector3& cameraPosition, const CollectOptions& options) {
-  if (TrianglesAbout(mesh) < kLodMinimumTriangles) return MeshDetail::Full;
+  if (mesh.triangleCount() < kLodMinimumTriangles) return MeshDetail::Full;
   if (options.shadowCastersOnly) return MeshDetail::Coarse;
   if (options.pixelsPerUnit <= 0) return MeshDetail::Full;
   const float distance = std::max(DistanceTo(cameraPosition, box.center), 1e-3f);

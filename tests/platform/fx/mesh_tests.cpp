@@ -89,6 +89,10 @@ TEST(Meshes, MakingAStripKeepsEveryTriangleAndItsWinding) {
     for (int i = 0; i < 10; ++i) positions.push_back({static_cast<float>(i), static_cast<float>(i * i), 0});
     const std::vector<int> strip = MakeTriangleStrip(c.triangles);
     EXPECT_EQ(MeshChecks::Faces(positions, StripToTriangles(strip)), MeshChecks::Faces(positions, expected)) << c.what;
+    Mesh mesh;
+    mesh.SetVertices(positions);
+    ASSERT_TRUE(mesh.SetIndices(strip, MeshTopology::TriangleStrip)) << c.what;
+    EXPECT_EQ(mesh.triangleCount(), expected.size() / 3) << c.what << ": the strip's joins are not counted";
   }
 }
 
