@@ -144,8 +144,7 @@ TEST_F(GameWindow, AScreenshotShowsTheSkyTheSceneAndTheUiAtTheirPlaces) {
   EXPECT_TRUE(Near(png->At(4, 4), {89, 153, 230}, 3)) << "sky " << Show(png->At(4, 4));
   // The button: reference (40..280, 40..130) is pixels x 20..140, y 295..340 from the top.
   EXPECT_TRUE(Near(png->At(26, 334), {255, 0, 0}, 3)) << "button " << Show(png->At(26, 334));
-  EXPECT_TRUE(Near(png->At(15, 334), {89, 153, 230}, 40) || !Near(png->At(15, 334), {255, 0, 0}, 40))
-      << "left of the button " << Show(png->At(15, 334));
+  EXPECT_FALSE(Near(png->At(15, 334), {255, 0, 0}, 40)) << "left of the button " << Show(png->At(15, 334));
   // The bar: reference x 840..1240 at the top is pixels 420..620; filled to 70%, pixel 560.
   EXPECT_TRUE(Near(png->At(500, 29), {26, 230, 51}, 3)) << "filled bar " << Show(png->At(500, 29));
   EXPECT_TRUE(Near(png->At(600, 29), {38, 38, 38}, 3)) << "empty bar " << Show(png->At(600, 29));
@@ -282,9 +281,12 @@ TEST_F(GameWindow, ARecordedSessionHoldsWhatTheGameSawAndPlaysHeadless) {
 }
 
 TEST_F(GameWindow, ScreenshotsAndRecordingsNeedTheWindow) {
-  const ProcessResult run = Game({"--headless", "--content", content.string(), "--screenshot", (root / "x.png").string()});
-  EXPECT_EQ(run.exitCode, 2);
-  EXPECT_NE(run.err.find("need the window"), std::string::npos) << run.err;
+  for (const char* option : {"--screenshot", "--record"}) {
+    const ProcessResult run = Game({"--headless", "--content", content.string(), option, (root / "out").string()});
+    EXPECT_EQ(run.exitCode, 2) << option;
+    EXPECT_NE(run.err.find("need the window"), std::string::npos) << option << ": " << run.err;
+    EXPECT_FALSE(fs::exists(root / "out")) << option;
+  }
 }
 
 }  // namespace
