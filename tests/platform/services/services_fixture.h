@@ -14,30 +14,19 @@
 #include "platform/app/engine.h"
 #include "platform/core/world.h"
 #include "platform/services/register_services_types.h"
+#include "support/scratch_dir.h"
 
 class ScratchFolder {
  public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "transformer-services-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
   void Write(const std::string& relative, const std::string& bytes) const {
-    const std::filesystem::path file = path_ / relative;
+    const std::filesystem::path file = dir_.path() / relative;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << bytes;
   }
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return dir_.path(); }
 
  private:
-  std::filesystem::path path_;
+  ScratchDir dir_;
 };
 
 class ServicesTest : public ::testing::Test {

@@ -1,5 +1,5 @@
 #pragma once
-// A fresh folder under /tmp for one test, removed with everything in it when the test ends.
+// The store tests' scratch folder, and reading a file back whole.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -9,25 +9,9 @@
 #include <iterator>
 #include <string>
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string name = "/tmp/store_test_XXXXXX";
-    if (mkdtemp(name.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    path_ = name;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
+#include "support/scratch_dir.h"
 
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempFolder = ScratchDir;
 
 inline std::string ReadBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

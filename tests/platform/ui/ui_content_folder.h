@@ -13,20 +13,12 @@
 #include "platform/content/content_folder.h"
 #include "platform/content/scene_builder.h"
 #include "platform/scene/scene.h"
+#include "support/scratch_dir.h"
 
 class UiContentFolder {
  public:
-  UiContentFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "transformer-ui-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary content folder");
-    root_ = pattern;
-    Content::SetRoot(root_);
-  }
-  ~UiContentFolder() {
-    Content::SetRoot({});
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
+  UiContentFolder() : root_(dir_.path()) { Content::SetRoot(root_); }
+  ~UiContentFolder() { Content::SetRoot({}); }
   UiContentFolder(const UiContentFolder&) = delete;
   UiContentFolder& operator=(const UiContentFolder&) = delete;
 
@@ -45,5 +37,6 @@ class UiContentFolder {
   const std::filesystem::path& root() const { return root_; }
 
  private:
+  ScratchDir dir_;  // made first, removed last
   std::filesystem::path root_;
 };
