@@ -1,5 +1,7 @@
 #include "player/health.h"
 
+#include <algorithm>
+
 #include "platform/content/registry.h"
 
 void Health::Describe(Fields<Health>& f) {
@@ -16,6 +18,10 @@ void Health::TakeDamage(float damageAmount) {
   currentHealth -= damageAmount;
   if (currentHealth <= 0) Die();
 }
+
+// Points already at or below 0 (a Health that started there) are taken as they stand: a hit of
+// 0 kills them.
+void Health::Kill() { TakeDamage(std::max(currentHealth, 0.0f)); }
 
 void Health::Die() {
   // Dead first, so damage that arrives while the death is handled is ignored.

@@ -32,6 +32,8 @@ class Health : public Script, public IDamageable {
   void Start() override;
   /// No effect while dead; exactly 0 left kills.
   void TakeDamage(float damageAmount) override;
+  /// Takes whatever hit points are left, through TakeDamage: dead at once, with the same death.
+  void Kill();
   /// Marks the component dead, then calls Die on the first active IKillable on this object or
   /// below it (depth-first in child order). Only TakeDamage calls it.
   void Die();
