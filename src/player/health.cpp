@@ -9,6 +9,8 @@ void Health::Describe(Fields<Health>& f) {
   f.Field("blast", &Health::blast);
   f.Field("currentHealth", &Health::currentHealth).Help("hit points now; set to startingHealth at start");
   f.Field("isDead", &Health::isDead);
+  f.Method("TakeDamage", &Health::TakeDamage);
+  f.Method("Kill", &Health::Kill);
 }
 
 void Health::Start() { currentHealth = startingHealth; }

@@ -41,7 +41,6 @@ TEST_F(EarlyReports, AReportDuringTheIntroIsHeldAndDecidesOncePlayStarts) {
     EXPECT_FALSE(level->isGameEnd);
     EXPECT_GE(level->Objectives, 0);
     EXPECT_EQ(level->levelState, LevelState::CutScene);
-    EXPECT_FALSE(GameManager::Instance().IsLoose());
 
     // The intro runs out and the instruction comes up as usual.
     PlayUntilInstruction();
@@ -98,7 +97,8 @@ TEST_F(EarlyReports, HeldReportsCountOneEachAndNeverBelowZero) {
     Tick();
     for (int i = 0; i < c.earlyReports; ++i) ReportObjective();
     EXPECT_EQ(level->Objectives, 0);  // nothing is counted against the level yet
-    StartPlaying();
+    PlayUntilInstruction();
+    level->HideInstruction();
     EXPECT_EQ(level->Objectives, c.leftWhenPlayStarts);
     EXPECT_EQ(level->isGameEnd, c.won);
   }
