@@ -9,11 +9,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/dump_lines.h"
 #include "support/scratch_dir.h"
 
 namespace fs = std::filesystem;
@@ -32,11 +32,7 @@ std::vector<nlohmann::json> PlayTheDrill(const ScratchDir& root, std::string& lo
        "/Player:InputHadler.isdeath"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   log = run.err;
-  std::vector<nlohmann::json> lines;
-  std::istringstream out(run.out);
-  for (std::string line; std::getline(out, line);)
-    if (!line.empty() && line.front() == '{') lines.push_back(nlohmann::json::parse(line));
-  return lines;
+  return DumpLines(run.out);
 }
 
 TEST(DrillScene, HitsAndAKillByButtonAndADeathAfterTheWinLeaveItWon) {

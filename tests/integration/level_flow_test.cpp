@@ -1,6 +1,8 @@
 // The real gameplay scene played from start to end: the training level won through its hints,
 // the timed level lost to its clock, revived and won, and the game binary playing level 1 from
-// an input script with its saved level raised.
+// an input script with its saved level raised. Also events in awkward order: a death just after
+// the win, a quest met during the intro, the HUD behind a result dialog, Next pressed twice, the
+// timer right after a revive.
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -9,7 +11,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "quests/quest_objective.h"
 #include "quests/register_quest_types.h"
 #include "support/child_process.h"
+#include "support/dump_lines.h"
 
 namespace fs = std::filesystem;
 
@@ -346,20 +348,12 @@ ProcessResult PlayLevelOne(const fs::path& dataDir, const std::string& script) {
                      "/Levels/Level1/Tutorial:GameTutorial.x"});
 }
 
-std::vector<nlohmann::json> Lines(const std::string& out) {
-  std::vector<nlohmann::json> lines;
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
-  return lines;
-}
-
 TEST(GameBinary, PlaysLevelOneFromAScriptToTheWinAndSavesTheNextLevel) {
   ScratchFolder data;
   const std::string script = WriteScript(data.path());
   const ProcessResult r = PlayLevelOne(data.path() / "save", script);
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  const std::vector<nlohmann::json> lines = Lines(r.out);
+  const std::vector<nlohmann::json> lines = DumpLines(r.out);
   ASSERT_GE(lines.size(), 20u);
 
   // The states the level went through, in order.

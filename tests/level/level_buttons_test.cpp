@@ -1,5 +1,6 @@
-// The gameplay scene's buttons: pause and resume, leaving after the 7-second wait (retry, next
-// level to the garage, main menu), and the leaderboard.
+// The gameplay scene's buttons: pause and resume (and their silence behind a result dialog),
+// leaving after the 7-second wait (retry, next level to the garage, main menu; the first press
+// only), and the leaderboard.
 
 #include <gtest/gtest.h>
 

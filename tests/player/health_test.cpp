@@ -1,5 +1,6 @@
 // Hit points and death: damage subtracts without bounds, exactly 0 kills, a dead Health ignores
-// damage, and the death goes to the first active IKillable on the object or below it.
+// damage, and the death goes to the first active IKillable on the object or below it. Damage
+// and a kill are also reached by name, as buttons and animation events call them.
 
 #include <gtest/gtest.h>
 
