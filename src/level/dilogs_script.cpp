@@ -14,7 +14,15 @@ void DilogsScript::Describe(Fields<DilogsScript>& f) {
   f.Method("MainMenu", &DilogsScript::MainMenu);
 }
 
+// The level manager keeps the one record of a level being left, shared with its own buttons, so
+// a second press of any of them, here or there, does not load or advance again.
+bool DilogsScript::BeginLeaving() {
+  LevelManager* level = Quarnex_Developer::SingletonPattern<LevelManager>::Instance();
+  return !level || level->BeginLeaving();
+}
+
 void DilogsScript::RetryLevel() {
+  if (!BeginLeaving()) return;
   Time::SetTimeScale(1);
   if (LoadingScreen) LoadingScreen->SetActive(true);
   SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex());
@@ -23,12 +31,14 @@ void DilogsScript::RetryLevel() {
 void DilogsScript::NextLevel() {
   const LevelManager* level = Quarnex_Developer::SingletonPattern<LevelManager>::Instance();
   if (!level || level->Current == level->LevelCount()) return;
+  if (!BeginLeaving()) return;
   if (LoadingScreen) LoadingScreen->SetActive(true);
   GameManager::Instance().ChooseNextLevel();
   SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex());
 }
 
 void DilogsScript::MainMenu() {
+  if (!BeginLeaving()) return;
   if (LoadingScreen) LoadingScreen->SetActive(true);
   SceneManager::LoadScene(LevelManager::kMainMenuScene);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // DilogsScript: the result dialogs' buttons that leave the level at once, with no ad wait:
-// retry, next level (the gameplay scene again with the next level) and main menu.
+// retry, next level (the gameplay scene again with the next level) and main menu. Only the first
+// press that leaves counts, also across the level manager's own leaving buttons.
 
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
@@ -21,4 +22,7 @@ class DilogsScript : public Script {
   void MainMenu();
 
   static void Describe(Fields<DilogsScript>& f);
+
+ private:
+  bool BeginLeaving();
 };

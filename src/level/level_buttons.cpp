@@ -16,37 +16,49 @@
 #include "platform/services/leaderboard_service.h"
 #include "platform/time/time.h"
 
+// The result dialogs are modal: the HUD's pause and resume behind them do nothing, so the world
+// stays paused under a dialog and the result wait is not stopped.
 void LevelManager::PauseGame() {
+  if (ResultIsModal()) return;
   Time::SetTimeScale(0);
   AudioListener::SetPause(true);
 }
 
 void LevelManager::ResumeGame() {
+  if (ResultIsModal()) return;
   Time::SetTimeScale(1);
   if (AdsService* ads = AdsService::Current()) ads->HideBanner();
   AudioListener::SetPause(false);
 }
 
 void LevelManager::RetryLevel() {
+  if (!BeginLeaving()) return;
   Time::SetTimeScale(1);
   Leave(SceneManager::GetActiveScene().buildIndex());
 }
 
 void LevelManager::NextLevel() {
   if (Current == LevelCount()) return;
+  if (!BeginLeaving()) return;
   GameManager::Instance().ChooseNextLevel();
   Time::SetTimeScale(1);
   Leave(kGarageScene);
 }
 
 void LevelManager::MainMenu() {
+  if (!BeginLeaving()) return;
   Time::SetTimeScale(1);
   Leave(kMainMenuScene);
 }
 
+bool LevelManager::BeginLeaving() {
+  if (levelState == LevelState::Leaving) return false;
+  levelState = LevelState::Leaving;
+  return true;
+}
+
 void LevelManager::Leave(int sceneIndex) {
   if (Game_Elements.LoadingScreen) Game_Elements.LoadingScreen->SetActive(true);
-  levelState = LevelState::Leaving;
   StartCoroutine(AdWait(sceneIndex));
 }
 

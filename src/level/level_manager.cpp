@@ -186,6 +186,8 @@ void LevelManager::SpawnPlayer() {
 void LevelManager::ActivateLevel() {
   const Level_Data* level = CurrentLevelData();
   if (level->LevelObject) level->LevelObject->SetActive(true);
+  // A part that lowered the count in the intro without a level check is counted at play start.
+  if (Objectives < 0) held_.objectives -= Objectives;
   Objectives = level->Objective;
   LevelTime = level->LevelTime;
   // The countdown's seconds are counted from here, so its first second is a whole second of
@@ -216,5 +218,8 @@ void LevelManager::HideInstruction() {
   AudioListener::SetPause(false);
   Time::SetTimeScale(1);
   if (Game_Elements.Instruction_Panel) Game_Elements.Instruction_Panel->SetActive(false);
-  if (levelState == LevelState::Instruction) levelState = LevelState::Playing;
+  if (levelState != LevelState::Instruction) return;
+  levelState = LevelState::Playing;
+  // Closing the opening instruction starts play.
+  if (!playStarted_) CountHeldReports();
 }

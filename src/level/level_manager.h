@@ -7,6 +7,10 @@
 // Every part of the game that can finish or lose a level reports here:
 //   LevelManager::Instance()->ReportObjective();   // one objective report
 //   LevelManager::Instance()->level_Failed();      // a loss
+// The first decision holds until a revive, whatever arrives during the wait for its dialog.
+// Reports that arrive before play starts (in the intro, under the opening instruction) are held
+// and counted when the player closes that instruction. A result dialog is modal: pause and
+// resume do nothing from the decision on, and only the first press that leaves the level counts.
 // It is created before every other component of its scene (execution order -1000).
 
 #include <memory>
@@ -85,6 +89,7 @@ class LevelManager : public Quarnex_Developer::SingletonPattern<LevelManager> {
 
   // --- outcome ---
   /// Decides a win (no objectives left) or a loss (status "Loose"); the first decision holds.
+  /// Before play starts it decides nothing: what was reported is held until then.
   void OnLevelCheck();
   /// One objective report: one fewer objective needed, then the level check.
   void ReportObjective();
@@ -120,6 +125,9 @@ class LevelManager : public Quarnex_Developer::SingletonPattern<LevelManager> {
   void onRewardedVideoAdShown();
   /// Ends the intro cut-scene at the next frame (the cut-scene's skip button).
   void SkipCutScene();
+  /// Marks the level as being left; false when it already is (a scene load was asked for), so
+  /// every button that leaves acts on its first press only.
+  bool BeginLeaving();
 
   static void Describe(Fields<LevelManager>& f);
 
@@ -136,7 +144,22 @@ class LevelManager : public Quarnex_Developer::SingletonPattern<LevelManager> {
   void Leave(int sceneIndex);
   void OnRewardedVideoFinished(RewardedVideoResult result);
   void ValidateLevels();
+  void HoldReport();
+  void CountHeldReports();
+  /// From the decision until a revive, and while leaving: a result dialog is (or will be) up.
+  bool ResultIsModal() const { return isGameEnd || levelState == LevelState::Leaving; }
 
+  /// What arrived before play started, counted when it starts.
+  struct HeldReports {
+    bool checked = false;  // a level check was asked for
+    int objectives = 0;
+    bool complete = false;
+    bool loss = false;
+  };
+
+  bool playStarted_ = false;
+  HeldReports held_;
+  bool decidedWin_ = false;
   bool cutSceneRunning_ = false;
   bool skipCutScene_ = false;
   Color timerColor_ = Color::white();

@@ -1,7 +1,10 @@
-// LevelManager: the countdown, the level check, the result routine, the saved level and the revive.
+// LevelManager: the countdown, the level check (and the reports held until play starts), the
+// result routine, the saved level and the revive.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "core/game_manager.h"
 #include "core/preferences.h"
@@ -38,6 +41,12 @@ void LevelManager::ShowTimerText() {
 }
 
 void LevelManager::OnLevelCheck() {
+  if (!playStarted_) {
+    HoldReport();
+    return;
+  }
+  // More reports than were needed (two enemies dying in one frame) leave the count at 0.
+  if (Objectives < 0) Objectives = 0;
   if (isGameEnd) return;
   Debug::Log("Obj : " + std::to_string(Objectives));
   const bool won = Objectives <= 0;
@@ -47,9 +56,36 @@ void LevelManager::OnLevelCheck() {
   StopAllSounds();
   if (AudioSource* fx = SFX_Elements.FXAudioSource.get())
     fx->PlayOneShot(won ? SFX_Elements.LevelCompleteSFX : SFX_Elements.LevelFailedSFX);
-  // The latch is set before the routine waits, so a second report in this frame does nothing.
+  // The latch is set before the routine waits, so a second report in this frame does nothing,
+  // and the decision is kept, so a loss in the wait cannot turn the win sound into a failure.
   isGameEnd = true;
+  decidedWin_ = won;
   StartCoroutine(OnLevelStatus());
+}
+
+// Before play starts the player cannot see or act on an outcome (the intro still runs, or the
+// opening instruction pauses the game), and deciding then would pause the game under the
+// intro's wait for good. So a report is kept as it came and counted when play starts.
+void LevelManager::HoldReport() {
+  held_.checked = true;
+  if (Objectives < 0) {
+    held_.objectives -= Objectives;
+    Objectives = 0;
+  }
+  // The status stays as the reporter wrote it: a dead form's loss is still a loss at play start.
+  if (GameManager::Instance().IsLoose()) held_.loss = true;
+  Debug::Log("LevelManager: a report before play starts is held until the instruction is closed");
+}
+
+// The player closed the opening instruction: what was held counts now, as if it had arrived in
+// this frame, so a level whose goal was met in the intro is won (or a death in it lost) at once.
+void LevelManager::CountHeldReports() {
+  playStarted_ = true;
+  const HeldReports held = std::exchange(held_, {});
+  if (held.complete) Objectives = 0;
+  Objectives = std::max(0, Objectives - held.objectives);
+  if (held.loss) GameManager::Instance().GameStatus = "Loose";
+  if (held.checked) OnLevelCheck();
 }
 
 void LevelManager::ReportObjective() {
@@ -66,18 +102,19 @@ void LevelManager::level_Complete() {
   LevelManager* level = Instance();
   if (!level) return;
   level->Objectives = 0;
+  // The level's own count is set only when it is activated, after the intro.
+  if (!level->playStarted_) level->held_.complete = true;
   level->OnLevelCheck();
 }
 
-// Started only by OnLevelCheck, which has already set the isGameEnd latch.
+// Started only by OnLevelCheck, which has already set the isGameEnd latch and the decision.
 Routine LevelManager::OnLevelStatus() {
   levelState = LevelState::Ending;
   co_await WaitForSeconds(kResultDelaySeconds);
 
   CancelInvoke(&LevelManager::GameTimer);
   if (SFX_Elements.CoundDownSFX) SFX_Elements.CoundDownSFX->SetActive(false);
-  // The status after the wait decides: a loss reported during it still loses.
-  if (GameManager::Instance().IsLoose()) {
+  if (!decidedWin_) {
     if (Game_Elements.LevelFailed) Game_Elements.LevelFailed->SetActive(true);
     levelState = LevelState::Lost;
   } else {
@@ -127,6 +164,7 @@ void LevelManager::onRewardedVideoAdShown() {
   levelState = LevelState::Playing;
   RestoreSounds();
   if (Game_Elements.Timer_txt) Game_Elements.Timer_txt->color = timerColor_;
+  ShowTimerText();
   if (isTimerEnabled) InvokeRepeating(&LevelManager::GameTimer, 1, 1);
 
   OnLevelCheck();

@@ -2,7 +2,8 @@
 // Health: the hit points of anything that can be shot, rammed or killed (the player has one,
 // on the transformer hub, shared by every form). At 0 or below it marks itself dead and hands
 // the death to the first IKillable on its own object or, failing that, on an active object
-// below it, so the player's death reaches the controller of the form that is active.
+// below it, so the player's death reaches the controller of the form that is active. Damage and a
+// kill are bound methods, so a button, an animation event or Invoke-by-name can hurt or kill.
 
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
@@ -32,6 +33,8 @@ class Health : public Script, public IDamageable {
   void Start() override;
   /// No effect while dead; exactly 0 left kills.
   void TakeDamage(float damageAmount) override;
+  /// Takes whatever hit points are left, through TakeDamage: dead at once, with the same death.
+  void Kill();
   /// Marks the component dead, then calls Die on the first active IKillable on this object or
   /// below it (depth-first in child order). Only TakeDamage calls it.
   void Die();

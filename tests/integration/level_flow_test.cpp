@@ -1,14 +1,16 @@
 // The real gameplay scene played from start to end: the training level won through its hints,
 // the timed level lost to its clock, revived and won, and the game binary playing level 1 from
-// an input script with its saved level raised.
+// an input script with its saved level raised. Also events in awkward order: a death just after
+// the win, a quest met during the intro, the HUD behind a result dialog, Next pressed twice, the
+// timer right after a revive.
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,14 +24,17 @@
 #include "platform/audio/audio_listener.h"
 #include "platform/core/world.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/services/ads_service.h"
 #include "platform/services/leaderboard_service.h"
 #include "platform/time/time.h"
+#include "platform/ui/ui_tree.h"
 #include "player/health_registration.h"
 #include "quests/quest.h"
 #include "quests/quest_objective.h"
 #include "quests/register_quest_types.h"
 #include "support/child_process.h"
+#include "support/dump_lines.h"
 
 namespace fs = std::filesystem;
 
@@ -202,6 +207,129 @@ TEST_F(GamePlayScene, TheTimedLevelIsLostToTheClockRevivedAndWon) {
   EXPECT_EQ(Preferences::Instance().Level(), 1);  // level 2 was not the highest unlocked one
 }
 
+// --- the level flow under any order of events, in the real scene ---
+
+class GamePlayFlow : public GamePlayScene {
+ protected:
+  /// Level 1 from its intro through its two hints to the moment its win is decided.
+  void WinTheTrainingLevel() {
+    Load(1);
+    Seconds(2.5f);
+    Click("/Dialogs/InstructionPanel/OkButton");
+    Click("/Dialogs/TutorialPanel/Message1/OkButton");
+    Seconds(3);
+    Click("/Dialogs/TutorialPanel/Message2/OkButton");
+    Seconds(3);
+    ASSERT_EQ(level->levelState, LevelState::Ending);
+  }
+  /// The path of what a pointer at the centre of `path` would press ("" for nothing).
+  static std::string TopAt(const std::string& path) {
+    const std::vector<UiElement> ui = CollectUiElements();
+    const GameObject* object = At(path);
+    const auto drawn = std::find_if(ui.begin(), ui.end(), [&](const UiElement& e) { return e.object == object; });
+    if (drawn == ui.end()) return "(" + path + " is not drawn)";
+    const UiElement* top = HitTest(ui, drawn->rect.center());
+    return top ? top->object->path() : "";
+  }
+  /// True when the pointer at `path`'s centre reaches `path` itself or one of its children (a label).
+  static bool Reaches(const std::string& path) { return TopAt(path).starts_with(path); }
+};
+
+TEST_F(GamePlayFlow, ADeathJustAfterTheWinLeavesItAWin) {
+  WinTheTrainingLevel();
+  Seconds(1);
+  level->level_Failed();  // what the dying robot reports
+  Seconds(1.02f);
+  EXPECT_EQ(level->levelState, LevelState::Won);
+  EXPECT_TRUE(Active("/Dialogs/LevelComplete"));
+  EXPECT_FALSE(Active("/Dialogs/LevelFailed"));
+  EXPECT_EQ(SavedLevel(data.path()), 2);
+}
+
+TEST_F(GamePlayFlow, AQuestMetDuringTheIntroWinsOnceThePlayerClosesTheInstruction) {
+  Load(1);
+  auto* quest = Get<QuestSystem::Quest>("/Quests/Training");
+  ASSERT_TRUE(quest);
+  quest->startQuest = true;
+  Get<QuestObjective>("/Quests/Training/ReadTheHints")->isComplete = true;
+  Seconds(1);
+  EXPECT_EQ(level->levelState, LevelState::CutScene);
+  EXPECT_EQ(level->Objectives, 0);
+  EXPECT_EQ(Get<Text>("/HUD/ObjectiveText")->text, "Succssess");
+  Seconds(1.5f);
+  ASSERT_EQ(level->levelState, LevelState::Instruction);
+  EXPECT_TRUE(Active("/Dialogs/InstructionPanel"));
+  EXPECT_EQ(level->Objectives, 1);
+  Click("/Dialogs/InstructionPanel/OkButton");
+  EXPECT_EQ(level->levelState, LevelState::Ending);
+  EXPECT_EQ(level->Objectives, 0);
+  Seconds(2);
+  EXPECT_EQ(level->levelState, LevelState::Won);
+  EXPECT_TRUE(Active("/Dialogs/LevelComplete"));
+}
+
+TEST_F(GamePlayFlow, TheResultDialogCoversTheHudAndItsResumeDoesNothing) {
+  WinTheTrainingLevel();
+  EXPECT_TRUE(Reaches("/HUD/ResumeButton"));  // nothing covers it yet
+  Seconds(2);
+  ASSERT_TRUE(Active("/Dialogs/LevelComplete"));
+  for (const char* hud : {"/HUD/ResumeButton", "/HUD/PauseButton", "/HUD/ObjectiveText"})
+    EXPECT_EQ(TopAt(hud), "/Dialogs/LevelComplete") << hud;
+  for (const char* own : {"/Dialogs/LevelComplete/NextButton", "/Dialogs/LevelComplete/LeaderBoardButton"})
+    EXPECT_TRUE(Reaches(own)) << own << " is covered by " << TopAt(own);
+
+  Click("/HUD/ResumeButton");  // the HUD's button pressed by its binding, covered or not
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  Click("/Dialogs/LevelComplete/LeaderBoardButton");
+  ASSERT_TRUE(Active("/Dialogs/LeaderBoard"));
+  EXPECT_TRUE(Reaches("/Dialogs/LeaderBoard/CloseButton")) << TopAt("/Dialogs/LeaderBoard/CloseButton");
+  Click("/Dialogs/LeaderBoard/CloseButton");
+  EXPECT_FALSE(Active("/Dialogs/LeaderBoard"));
+}
+
+TEST_F(GamePlayFlow, TheLossAndFinalDialogsCoverTheHudToo) {
+  Load(2);
+  Seconds(2.5f);
+  Click("/Dialogs/InstructionPanel/OkButton");
+  level->level_Failed();
+  Seconds(2.04f);
+  ASSERT_TRUE(Active("/Dialogs/LevelFailed"));
+  EXPECT_EQ(TopAt("/HUD/ResumeButton"), "/Dialogs/LevelFailed");
+  EXPECT_TRUE(Reaches("/Dialogs/LevelFailed/ReviveButton"));
+  Click("/Dialogs/LevelFailed/ReviveButton");
+  Seconds(1.1f);
+  ASSERT_EQ(level->levelState, LevelState::Playing);
+  level->level_Complete();
+  Seconds(2.04f);
+  ASSERT_TRUE(Active("/Dialogs/FinalComplete"));
+  EXPECT_EQ(TopAt("/HUD/ResumeButton"), "/Dialogs/FinalComplete");
+  EXPECT_TRUE(Reaches("/Dialogs/FinalComplete/LeaderBoardButton"));
+}
+
+TEST_F(GamePlayFlow, NextPressedTwiceGoesOneLevelOn) {
+  WinTheTrainingLevel();
+  Seconds(2);
+  Click("/Dialogs/LevelComplete/NextButton");
+  Seconds(1);
+  Click("/Dialogs/LevelComplete/NextButton");
+  EXPECT_EQ(GameManager::Instance().CurrentLevel, 2);
+  Seconds(6.1f);
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "BusSelection");
+  EXPECT_EQ(GameManager::Instance().CurrentLevel, 2);
+}
+
+TEST_F(GamePlayFlow, TheRevivedTimerShowsItsTimeAtOnce) {
+  Load(2);
+  Seconds(2.5f);
+  Click("/Dialogs/InstructionPanel/OkButton");
+  Seconds(23);
+  ASSERT_EQ(level->levelState, LevelState::Lost);
+  Click("/Dialogs/LevelFailed/ReviveButton");
+  for (int frame = 0; frame < 100 && level->levelState == LevelState::Lost; ++frame) Seconds(0.02f);
+  ASSERT_EQ(level->levelState, LevelState::Playing);
+  EXPECT_EQ(Get<Text>("/HUD/Timer/TimerText")->text, "02:00");
+}
+
 // --- the game binary ---
 
 std::string WriteScript(const fs::path& folder) {
@@ -220,20 +348,12 @@ ProcessResult PlayLevelOne(const fs::path& dataDir, const std::string& script) {
                      "/Levels/Level1/Tutorial:GameTutorial.x"});
 }
 
-std::vector<nlohmann::json> Lines(const std::string& out) {
-  std::vector<nlohmann::json> lines;
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
-  return lines;
-}
-
 TEST(GameBinary, PlaysLevelOneFromAScriptToTheWinAndSavesTheNextLevel) {
   ScratchFolder data;
   const std::string script = WriteScript(data.path());
   const ProcessResult r = PlayLevelOne(data.path() / "save", script);
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  const std::vector<nlohmann::json> lines = Lines(r.out);
+  const std::vector<nlohmann::json> lines = DumpLines(r.out);
   ASSERT_GE(lines.size(), 20u);
 
   // The states the level went through, in order.

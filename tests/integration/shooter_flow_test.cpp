@@ -8,11 +8,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/dump_lines.h"
 
 namespace fs = std::filesystem;
 
@@ -48,11 +48,7 @@ std::vector<nlohmann::json> PlayRange(const RangeContent& range) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   // Controllers, clips and assets load only at run time: any of them broken shows here.
   EXPECT_EQ(run.err.find("error"), std::string::npos) << run.err;
-  std::vector<nlohmann::json> lines;
-  std::istringstream out(run.out);
-  for (std::string line; std::getline(out, line);)
-    if (!line.empty() && line.front() == '{') lines.push_back(nlohmann::json::parse(line));
-  return lines;
+  return DumpLines(run.out);
 }
 
 TEST(ShooterRange, TheRobotWalksAimsAndShootsTheTargetDown) {

@@ -1,7 +1,10 @@
-// The gameplay scene's buttons: pause and resume, leaving after the 7-second wait (retry, next
-// level to the garage, main menu), and the leaderboard.
+// The gameplay scene's buttons: pause and resume (and their silence behind a result dialog),
+// leaving after the 7-second wait (retry, next level to the garage, main menu; the first press
+// only), and the leaderboard.
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "level/level_fixture.h"
 #include "platform/scene/scene.h"
@@ -103,6 +106,82 @@ TEST_F(LevelButtons, MainMenuLoadsTheMenuAfterTheWait) {
   EXPECT_EQ(Time::timeScale(), 1.0f);
   Seconds(7.04f);
   EXPECT_EQ(Running().name(), "MainMenu");
+}
+
+// A result dialog is modal: the HUD's pause and resume do nothing from the decision on, nor while
+// the level is being left, so the world behind the dialog stays paused.
+TEST_F(LevelButtons, PauseAndResumeDoNothingOnceTheOutcomeIsDecided) {
+  struct Case {
+    const char* name;
+    std::function<void()> reach;
+    float timeScale;  // what the moment leaves it at
+  };
+  const Case cases[] = {
+      {"during the wait for the dialog", [this] { ReportObjective(); }, 1},
+      {"on the win dialog",
+       [this] {
+         ReportObjective();
+         Seconds(2);
+       },
+       0},
+      {"on the loss dialog",
+       [this] {
+         ReportLoss();
+         Seconds(2);
+       },
+       0},
+      {"while leaving", [this] { level->MainMenu(); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDownScene();
+    LoadGamePlay({{}, {}});
+    StartPlaying();
+    c.reach();
+    const LevelState state = level->levelState;
+    ASSERT_EQ(Time::timeScale(), c.timeScale);
+    level->ResumeGame();
+    level->PauseGame();
+    if (c.timeScale == 0) level->ResumeGame();
+    EXPECT_EQ(Time::timeScale(), c.timeScale);
+    EXPECT_FALSE(AudioListener::pause());
+    EXPECT_EQ(level->levelState, state);
+  }
+}
+
+// One press starts the 7-second wait; more presses of any of the three do nothing.
+TEST_F(LevelButtons, OnlyTheFirstLeavingPressCounts) {
+  struct Case {
+    const char* name;
+    void (LevelManager::*first)();
+    void (LevelManager::*second)();
+    const char* scene;
+  };
+  const Case cases[] = {
+      {"next twice", &LevelManager::NextLevel, &LevelManager::NextLevel, "BusSelection"},
+      {"next, then retry", &LevelManager::NextLevel, &LevelManager::RetryLevel, "BusSelection"},
+      {"retry, then next", &LevelManager::RetryLevel, &LevelManager::NextLevel, "GamePlay"},
+      {"main menu, then next", &LevelManager::MainMenu, &LevelManager::NextLevel, "MainMenu"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDownScene();
+    LoadGamePlay({{}, {}, {}});
+    StartPlaying();
+    ReportObjective();
+    Seconds(2);
+    (level->*c.first)();
+    const int chosen = GameManager::Instance().CurrentLevel;
+    Seconds(3);
+    (level->*c.second)();
+    EXPECT_EQ(GameManager::Instance().CurrentLevel, chosen);
+    Ref<LevelManager> before = level;
+    Seconds(4.04f);  // seven seconds from the first press
+    EXPECT_FALSE(before);
+    EXPECT_EQ(Running().name(), c.scene);
+    Seconds(7);  // and no second load
+    EXPECT_EQ(Running().name(), c.scene);
+  }
 }
 
 class LeaderboardButtons : public LevelButtons {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 
 #include "level/cinematic.h"
@@ -72,6 +74,33 @@ TEST_F(Dialogs, NextLevelOnTheLastLevelChangesNothing) {
   Ref<LevelManager> before = level;
   Tick();
   EXPECT_TRUE(before);
+}
+
+// Once a load was asked for, by these buttons or by the level manager's own, a second press of
+// next does not advance the level again.
+TEST_F(Dialogs, NextAfterALoadWasAskedForDoesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void()> first;
+    int chosen;
+  };
+  const Case cases[] = {
+      {"next twice in one frame", [this] { buttons->NextLevel(); }, 2},
+      {"the level manager's next, then this one", [this] { level->NextLevel(); }, 2},
+      {"retry, then next", [this] { buttons->RetryLevel(); }, 1},
+      {"main menu, then next", [this] { buttons->MainMenu(); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDownScene();
+    LoadGamePlay(3, 1);
+    c.first();
+    buttons->NextLevel();
+    EXPECT_EQ(GameManager::Instance().CurrentLevel, c.chosen);
+    level->NextLevel();
+    EXPECT_EQ(GameManager::Instance().CurrentLevel, c.chosen);
+    Tick();  // the asked-for load happens before the next case
+  }
 }
 
 TEST_F(Dialogs, MainMenuLoadsTheMenuAtOnce) {

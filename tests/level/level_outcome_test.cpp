@@ -52,17 +52,40 @@ TEST_F(LevelOutcome, AfterTheDecisionLaterReportsDoNothing) {
   EXPECT_EQ(resultSound->oneShotCount(), 1u);  // one result sound
 }
 
-TEST_F(LevelOutcome, AWinAndALossInOneFrameShowTheLossIfItStandsAfterTheWait) {
-  MakeLevelManager({{.objective = 1}, {}});
-  StartPlaying();
-  ReportObjective();  // the win sound starts the result routine
-  ReportLoss();       // ignored by the check, but the status is "Loose" when the wait ends
-  EXPECT_EQ(resultSound->oneShotCount(), 1u);
-  Seconds(2);
-  EXPECT_TRUE(levelFailed->activeSelf());
-  EXPECT_FALSE(levelComplete->activeSelf());
-  EXPECT_EQ(level->levelState, LevelState::Lost);
-  EXPECT_EQ(Preferences::Instance().Level(), 1);  // a loss saves nothing
+// Whatever arrives during the two seconds before the dialog, the first decision is the one shown.
+TEST_F(LevelOutcome, TheFirstDecisionHoldsThroughTheWait) {
+  struct Case {
+    const char* name;
+    bool winFirst;
+    float secondReportAfter;  // seconds after the first report
+    bool won;
+  };
+  const Case cases[] = {
+      {"a loss in the frame of the win", true, 0, true},
+      {"the player dies a second after the win", true, 1, true},
+      {"a loss just before the win dialog", true, 1.96f, true},
+      {"a win report in the frame of the loss", false, 0, false},
+      {"a win report a second after the loss", false, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDownScene();
+    Preferences::Reset();
+    engine.store().DeleteAll();
+    MakeLevelManager({{.objective = 1}, {}});
+    StartPlaying();
+    if (c.winFirst) ReportObjective();
+    else ReportLoss();
+    Seconds(c.secondReportAfter);
+    if (c.winFirst) ReportLoss();
+    else level->level_Complete();
+    EXPECT_EQ(resultSound->oneShotCount(), 1u);  // one result sound, the first one
+    Seconds(2);
+    EXPECT_EQ(levelComplete->activeSelf(), c.won);
+    EXPECT_EQ(levelFailed->activeSelf(), !c.won);
+    EXPECT_EQ(level->levelState, c.won ? LevelState::Won : LevelState::Lost);
+    EXPECT_EQ(Preferences::Instance().Level(), c.won ? 2 : 1);  // only the win is saved
+  }
 }
 
 TEST_F(LevelOutcome, ALossShowsTheLossDialog) {

@@ -65,6 +65,17 @@ TEST_F(Revive, AWatchedVideoResumesTheLostLevelWithMoreTime) {
   EXPECT_NE(timerText->color, Color::red());
 }
 
+TEST_F(Revive, TheTimerShowsTheRestoredTimeAtOnce) {
+  LoseByTheClock();
+  ASSERT_EQ(timerText->text, "00:00");
+  level->showRewardedVideo();
+  for (int frame = 0; frame < 100 && level->levelState == LevelState::Lost; ++frame) Tick();
+  ASSERT_EQ(level->levelState, LevelState::Playing);
+  EXPECT_EQ(timerText->text, "02:00");
+  Tick();
+  EXPECT_EQ(timerText->text, "02:00");
+}
+
 TEST_F(Revive, ARevivedLevelIsDecidedAgainAsAFreshOne) {
   LoseByTheClock(/*objectives=*/1);
   WatchTheVideo();

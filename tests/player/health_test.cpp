@@ -1,5 +1,6 @@
 // Hit points and death: damage subtracts without bounds, exactly 0 kills, a dead Health ignores
-// damage, and the death goes to the first active IKillable on the object or below it.
+// damage, and the death goes to the first active IKillable on the object or below it. Damage
+// and a kill are also reached by name, as buttons and animation events call them.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/app/engine.h"
+#include "platform/content/bound_event.h"
 #include "platform/core/world.h"
 #include "player/health.h"
 #include "player/health_registration.h"
@@ -104,6 +106,56 @@ TEST_F(HealthTest, ClearingTheDeathWithoutHealingLetsAnyHitKillAgain) {
   EXPECT_TRUE(health->isDead);
   EXPECT_EQ(counter->deaths, 2);
   EXPECT_FLOAT_EQ(health->CurrentHealth(), -50.01f);
+}
+
+// Buttons, animation events and Invoke-by-name reach damage and a kill through the registry.
+TEST_F(HealthTest, DamageAndAKillAreBoundMethods) {
+  struct Case {
+    const char* name;
+    const char* method;
+    MethodArgument argument;
+    float left;
+    bool dead;
+  };
+  const Case cases[] = {
+      {"damage by name", "TakeDamage", 30.0f, 70, false},
+      {"damage by name that kills", "TakeDamage", 100.0f, 0, true},
+      {"a kill takes what is left", "Kill", std::monostate{}, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeathCounter* counter = nullptr;
+    Health* health = MakeHealth(100, &counter);
+    MethodBinding binding{.target = Ref<Component>(health), .method = c.method, .argument = c.argument};
+    ASSERT_TRUE(binding.Call());
+    EXPECT_FLOAT_EQ(health->CurrentHealth(), c.left);
+    EXPECT_EQ(health->isDead, c.dead);
+    EXPECT_EQ(counter->deaths, c.dead ? 1 : 0);
+  }
+}
+
+TEST_F(HealthTest, AKillTakesTheSameDeathPathAsDamage) {
+  struct Case {
+    const char* name;
+    float starting;
+    float hitFirst;
+    float left;
+  };
+  const Case cases[] = {
+      {"wounded", 100, 40, 0},
+      {"already below zero but not yet hit dead", -5, 0, -5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeathCounter* counter = nullptr;
+    Health* health = MakeHealth(c.starting, &counter);
+    if (c.hitFirst > 0) health->TakeDamage(c.hitFirst);
+    health->Kill();
+    EXPECT_TRUE(health->isDead);
+    EXPECT_FLOAT_EQ(health->CurrentHealth(), c.left);
+    health->Kill();  // dead already: nothing more
+    EXPECT_EQ(counter->deaths, 1);
+  }
 }
 
 // The player: one Health on the hub, the forms as children, only the active form active.
