@@ -51,6 +51,10 @@ std::optional<Json> Descend(Json value, const FieldSpec& spec, std::string& erro
   return value;
 }
 
+std::string NoGlobalMessage(const std::string& name) {
+  return "no global named " + QuoteJson(name) + " (an object's field is written \"/Object/Path:Type.field\")";
+}
+
 // What a spec reads from: a description and the instance it describes.
 struct Target {
   const TypeDescription* type = nullptr;
@@ -61,8 +65,7 @@ struct Target {
 std::optional<Target> FindGlobal(const FieldSpec& spec, InspectResult& result) {
   const NamedInstance* global = Registry::Global().FindGlobal(spec.type);
   if (!global) {
-    result.error = spec.text + ": no global named " + QuoteJson(spec.type) +
-                   " (an object's field is written \"/Object/Path:Type.field\")";
+    result.error = spec.text + ": " + NoGlobalMessage(spec.type);
     return std::nullopt;
   }
   const void* instance = global->live();
@@ -135,6 +138,11 @@ std::optional<FieldSpec> FieldSpec::Parse(std::string_view text, std::string& er
   spec.type = parts[0];
   spec.field = parts[1];
   spec.subPath.assign(parts.begin() + 2, parts.end());
+  // The globals are known from start-up, so a misspelt one is refused before a run begins.
+  if (spec.global() && !Registry::Global().FindGlobal(spec.type)) {
+    error = NoGlobalMessage(spec.type);
+    return std::nullopt;
+  }
   return spec;
 }
 

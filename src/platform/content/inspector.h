@@ -25,7 +25,7 @@ struct FieldSpec {
   bool global() const { return objectPath.empty(); }
 
   /// Parses "/A/B:Type.field[.sub...]" or "Global.field[.sub...]"; nullopt with a message for a
-  /// malformed spec.
+  /// malformed spec or a global that is not registered.
   static std::optional<FieldSpec> Parse(std::string_view text, std::string& error);
 };
 

@@ -25,6 +25,7 @@ TEST(FieldSpecParse, SplitsObjectTypeFieldAndSubPath) {
 }
 
 TEST(FieldSpecParse, ReadsTheObjectItselfAndNamedGlobals) {
+  RegisterContentTestTypes();
   struct Case {
     const char* text;
     const char* objectPath;
@@ -35,7 +36,7 @@ TEST(FieldSpecParse, ReadsTheObjectItselfAndNamedGlobals) {
   const Case cases[] = {
       {"/Dialogs/LevelComplete:GameObject.activeSelf", "/Dialogs/LevelComplete", "GameObject", "activeSelf", {}},
       {"Time.timeScale", "", "Time", "timeScale", {}},
-      {"GameManager.GameStatus", "", "GameManager", "GameStatus", {}},
+      {"Scoreboard.points", "", "Scoreboard", "points", {}},
       {"Scoreboard.history.0", "", "Scoreboard", "history", {"0"}},
   };
   for (const Case& c : cases) {
@@ -59,6 +60,16 @@ TEST(FieldSpecParse, RefusesMalformedSpecs) {
     std::string error;
     EXPECT_FALSE(FieldSpec::Parse(text, error));
     EXPECT_EQ(error, "expected a field like \"/Object/Path:Type.field\" or \"Global.field\", got " + Json(text).dump());
+  }
+}
+
+TEST(FieldSpecParse, RefusesAGlobalThatIsNotRegistered) {
+  RegisterContentTestTypes();
+  for (const char* name : {"LevelManager", "Scorebord", "time"}) {
+    SCOPED_TRACE(name);
+    std::string error;
+    EXPECT_FALSE(FieldSpec::Parse(std::string(name) + ".points", error));
+    EXPECT_EQ(error, "no global named " + Json(name).dump() + R"( (an object's field is written "/Object/Path:Type.field"))");
   }
 }
 
@@ -105,10 +116,6 @@ TEST_F(InspectorTest, ReportsWhatItCouldNotFind) {
       {"/LevelManager:Gauge.points.0.speed", R"(/LevelManager:Gauge.points.0.speed: an object has no "speed")"},
       {"/LevelManager:Health.lives.x", R"(/LevelManager:Health.lives.x: 7 has no "x")"},
       {"/LevelManager:GameObject.speed", R"(/LevelManager:GameObject.speed: GameObject has no field "speed")"},
-      {"Scorebord.points",
-       R"(Scorebord.points: no global named "Scorebord" (an object's field is written "/Object/Path:Type.field"))"},
-      {"Health.lives",
-       R"(Health.lives: no global named "Health" (an object's field is written "/Object/Path:Type.field"))"},
       {"Scoreboard.points", "Scoreboard.points: Scoreboard has no live instance now"},
       {"Time.scale", R"(Time.scale: Time has no field "scale")"},
   };
@@ -118,6 +125,11 @@ TEST_F(InspectorTest, ReportsWhatItCouldNotFind) {
     EXPECT_FALSE(result.value);
     EXPECT_EQ(result.error, c.error);
   }
+
+  // A spec made in code rather than parsed is checked when it is read.
+  FieldSpec made{.objectPath = "", .type = "Scorebord", .field = "points", .subPath = {}, .text = "Scorebord.points"};
+  EXPECT_EQ(Inspect(made).error,
+            R"(Scorebord.points: no global named "Scorebord" (an object's field is written "/Object/Path:Type.field"))");
 }
 
 TEST_F(InspectorTest, ReadsAnObjectsOwnFlagsNameTagAndLayer) {
