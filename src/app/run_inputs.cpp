@@ -86,12 +86,12 @@ long FramesFor(double seconds) { return static_cast<long>(std::ceil(seconds / Ta
 
 void DumpPrinter::AfterFrame(long frame) {
   frame_ = frame;
-  if (every_ <= 0 || specs_.empty() || frame % every_ != 0) return;
-  std::cout << DumpLine(specs_).dump() << '\n';
+  if (every_ <= 0 || dump_.empty() || frame % every_ != 0) return;
+  dump_.Print(std::cout);
   lastPrinted_ = frame;
 }
 
 void DumpPrinter::AtEnd() {
-  if (!specs_.empty() && lastPrinted_ != frame_) std::cout << DumpLine(specs_).dump() << '\n';
+  if (!dump_.empty() && lastPrinted_ != frame_) dump_.Print(std::cout);
   std::cout.flush();
 }

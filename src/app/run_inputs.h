@@ -41,12 +41,12 @@ long FramesFor(double seconds);
 /// line is left out when the last periodic one already showed that frame.
 class DumpPrinter {
  public:
-  DumpPrinter(const std::vector<FieldSpec>& specs, long every) : specs_(specs), every_(every) {}
+  DumpPrinter(const std::vector<FieldSpec>& specs, long every) : dump_(specs), every_(every) {}
   void AfterFrame(long frame);
   void AtEnd();
 
  private:
-  const std::vector<FieldSpec>& specs_;
+  FieldDump dump_;
   long every_;
   long frame_ = 0;
   long lastPrinted_ = -1;

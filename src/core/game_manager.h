@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 
+template <class T>
+class Fields;
+
 /// The leaderboard that receives the player's score (a setting of the build).
 inline constexpr const char* kLeaderBoardID = "transformer_high_scores";
 
@@ -28,6 +31,9 @@ class GameManager {
   bool IsLoose() const { return GameStatus == "Loose"; }
   /// The next-level buttons' choice: the gameplay scene plays the level after CurrentLevel.
   void ChooseNextLevel();
+
+  /// The inspector's view ("GameManager.CurrentLevel"); the game state never comes from a file.
+  static void Describe(Fields<GameManager>& f);
 
  private:
   GameManager() = default;

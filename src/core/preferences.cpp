@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/app/engine.h"
+#include "platform/content/registry.h"
 #include "platform/core/log.h"
 
 namespace {
@@ -77,4 +78,12 @@ void Preferences::SetRateUs(int value) {
 void Preferences::SetScore(int value) {
   _score = value;
   Save();
+}
+
+void Preferences::Describe(Fields<Preferences>& f) {
+  f.ReadOnly("Level", &Preferences::Level).Help("highest unlocked level, 1-based");
+  f.ReadOnly("Coins", &Preferences::Coins);
+  f.ReadOnly("Score", &Preferences::Score);
+  f.ReadOnly("isRate", &Preferences::isRate);
+  f.ReadOnly("RateUs", &Preferences::RateUs);
 }

@@ -4,6 +4,9 @@
 // store is read once, on first use; afterwards the fields are the truth. Saved format: the
 // integer keys "israte", "level", "coins", "rateUs", "score".
 
+template <class T>
+class Fields;
+
 class Preferences {
  public:
   /// The single instance; made on first use, which reads the saved store at once.
@@ -29,6 +32,9 @@ class Preferences {
   /// The score reported to the leaderboard.
   int Score() const { return _score; }
   void SetScore(int value);
+
+  /// The inspector's view ("Preferences.Coins"), read-only: a change goes through a setter, which saves.
+  static void Describe(Fields<Preferences>& f);
 
  private:
   Preferences() = default;

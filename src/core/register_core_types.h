@@ -1,4 +1,4 @@
 #pragma once
-// Registers the component types of the game state folder (the shared sound effects).
-// Safe to call more than once.
+// Registers the types of the game state folder: the shared sound effects, and the game state and
+// saved progress as the named globals "GameManager" and "Preferences". Safe to call more than once.
 void RegisterCoreTypes();

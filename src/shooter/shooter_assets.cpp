@@ -1,6 +1,7 @@
 #include "shooter/shooter_assets.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/content/content_folder.h"
 #include "platform/content/content_kinds.h"
@@ -85,6 +86,16 @@ void ResourcesManager::Describe(Fields<ResourcesManager>& f) {
 void WeaponManager::Describe(Fields<WeaponManager>& f) {
   f.Field("mainWeaponId", &WeaponManager::mainWeaponId);
   f.Field("secondaryWeaponID", &WeaponManager::secondaryWeaponID);
+  // The gun in hand, null until the character has equipped one.
+  f.ReadOnly("curWeaponId", [](const WeaponManager& m) {
+     return m.curWeapon && m.curWeapon->weaponActual ? std::optional(m.curWeapon->weaponActual->id) : std::nullopt;
+   }).Help("id of the gun in hand");
+  f.ReadOnly("curAmmo", [](const WeaponManager& m) {
+     return m.curWeapon ? std::optional(m.curWeapon->curAmmo) : std::nullopt;
+   }).Help("rounds in the clip of the gun in hand; every shot takes one");
+  f.ReadOnly("curCarrying", [](const WeaponManager& m) {
+     return m.curWeapon ? std::optional(m.curWeapon->curCarrying) : std::nullopt;
+   }).Help("rounds carried for the gun in hand");
 }
 
 namespace {

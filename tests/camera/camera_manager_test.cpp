@@ -1,6 +1,8 @@
 // The gameplay camera rig: how play starts, the three ChangeState forms, the state blend with its
-// field-of-view floor, turn and tilt with wrap and clamp, smooth chase, and the moment it runs in.
+// field-of-view floor, turn and tilt with wrap and clamp, smooth chase, the moment it runs in, and
+// the active state's name as the inspector reads it.
 
+#include "platform/content/inspector.h"
 #include "platform/core/log.h"
 #include "platform/math/conventions.h"
 
@@ -61,6 +63,22 @@ TEST_F(CameraRigTest, ChangeStateFormsSearchOnlyForANewNameAndAlwaysSetTheModes)
   EXPECT_EQ(rig->activeStateID, "Aiming");
   EXPECT_NE(rig->GetState("Truck"), nullptr);
   EXPECT_EQ(rig->GetState("truck"), nullptr);  // names are case-sensitive
+}
+
+TEST_F(CameraRigTest, TheInspectorShowsTheStateNameAsChangeStateSwitchesIt) {
+  CameraManager* rig = MakeRig([&](CameraManager& r) { r.cameraStates = {State("Normal"), State("Aiming"), State("Truck")}; });
+  std::string error;
+  const std::optional<FieldSpec> spec = FieldSpec::Parse("/Rig:CameraManager.activeStateID", error);
+  ASSERT_TRUE(spec) << error;
+  std::vector<Json> seen;
+  auto look = [&] { seen.push_back(*Inspect(*spec).value); };
+  Tick();
+  look();
+  for (const char* id : {"Aiming", "Missing", "Normal", "Aiming"}) {
+    rig->ChangeState(id, false, true);
+    look();
+  }
+  EXPECT_EQ(seen, (std::vector<Json>{"Truck", "Aiming", "Aiming", "Normal", "Aiming"}));
 }
 
 TEST_F(CameraRigTest, StateBlendMovesDistanceAndFovAndAZeroFovAimsAtTwoDegrees) {

@@ -1,6 +1,7 @@
 // The robot on the shooting range, played by the game binary from an input script: it walks up,
-// aims, fires at the target and shoots its hit points away; the same script plays the same way
-// twice. The range is a test scene, so the run uses a copy of the content with its own build list.
+// aims, fires at the target and shoots its hit points away, the dump showing the gun in hand and
+// its clip falling shot by shot; the same script plays the same way twice. The range is a test
+// scene, so the run uses a copy of the content with its own build list.
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -44,7 +45,9 @@ std::vector<nlohmann::json> PlayRange(const RangeContent& range) {
        "--scene", "0", "--input", (range.content() / "scenes/test/shooter_range.input.json").string(), "--seconds",
        "5", "--dump-every", "1", "--dump",
        "/Target:Health.currentHealth,/Target:Health.isDead,/Player/Robot:Transform.position,"
-       "/Player/Robot:StatesManager.states,/Player/Robot:StatesManager.attackTimer"});
+       "/Player/Robot:StatesManager.states,/Player/Robot:StatesManager.attackTimer,"
+       "/Player/Robot:StatesManager.weaponManager.curWeaponId,/Player/Robot:StatesManager.weaponManager.curAmmo,"
+       "/Player/Robot:StatesManager.weaponManager.curCarrying,/CameraRig:CameraManager.activeStateID"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   // Controllers, clips and assets load only at run time: any of them broken shows here.
   EXPECT_EQ(run.err.find("error"), std::string::npos) << run.err;
@@ -85,6 +88,24 @@ TEST(ShooterRange, TheRobotWalksAimsAndShootsTheTargetDown) {
   EXPECT_LE(last["/Target:Health.currentHealth"].get<float>(), 0);
   EXPECT_TRUE(last["/Target:Health.isDead"].get<bool>());
   EXPECT_TRUE(last["/Player/Robot:StatesManager.states"]["onGround"].get<bool>());
+}
+
+TEST(ShooterRange, TheDumpShowsTheGunInHandWithItsClipFallingShotByShot) {
+  RangeContent range;
+  const std::vector<nlohmann::json> frames = PlayRange(range);
+  ASSERT_GT(frames.size(), 20u);
+  int shots = 0;
+  float lastTimer = 0;
+  for (const nlohmann::json& f : frames) {
+    EXPECT_EQ(f["/Player/Robot:StatesManager.weaponManager.curWeaponId"], "rifle");
+    EXPECT_EQ(f["/Player/Robot:StatesManager.weaponManager.curCarrying"], 120);  // nothing reloads
+    EXPECT_TRUE(f["/CameraRig:CameraManager.activeStateID"].is_string());
+    const float timer = f["/Player/Robot:StatesManager.attackTimer"].get<float>();
+    if (timer < lastTimer) ++shots;
+    lastTimer = timer;
+    EXPECT_EQ(f["/Player/Robot:StatesManager.weaponManager.curAmmo"], 30 - shots);
+  }
+  EXPECT_GE(shots, 2);
 }
 
 TEST(ShooterRange, TheSameScriptPlaysTheSameWayTwice) {

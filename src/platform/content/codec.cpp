@@ -135,6 +135,7 @@ Json Codec<LayerMask>::Write(const LayerMask& v, WriteContext&) {
 }
 
 void ReadField(const FieldInfo& field, void* object, const Json& value, ReadContext& ctx) {
+  if (field.readOnly) return ctx.Error(QuoteJson(field.name) + " is read-only: the game computes it while it runs");
   const FieldHints& hints = field.hints;
   if (hints.min || hints.max) {
     // A number, or each number of an array (a vector field), must lie in the hinted range.
@@ -177,7 +178,8 @@ Json WriteRecord(const TypeDescription& d, const void* object, WriteContext& ctx
 }
 
 void CloneRecord(const TypeDescription& d, const void* from, void* to, CloneContext& ctx) {
-  for (const FieldInfo& f : d.fields) f.clone(from, to, ctx);
+  for (const FieldInfo& f : d.fields)
+    if (!f.readOnly) f.clone(from, to, ctx);
 }
 
 std::string LinkTargetName(const Object* target) {

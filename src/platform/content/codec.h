@@ -2,14 +2,15 @@
 // Field codecs: how each C++ field type is read from content JSON, written for the inspector and
 // copied by Instantiate. Supported: bool, int, float, double, std::string, enums registered with
 // Registry::Enum, Vector2/3/4, Quaternion (Euler degrees), Color ([r,g,b] or [r,g,b,a]), LayerMask
-// (list of layer names), registered records, std::vector of any of these, Ref<T> links and
-// Asset<T> content paths.
+// (list of layer names), registered records, std::vector and std::optional (null) of any of
+// these, Ref<T> links and Asset<T> content paths.
 
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <stdexcept>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -193,6 +194,26 @@ struct Codec<std::vector<T>> {
     to.clear();
     to.resize(from.size());
     for (std::size_t i = 0; i < from.size(); ++i) Codec<T>::Clone(from[i], to[i], ctx);
+  }
+};
+
+// A value that may be absent: null in a file and in the inspector.
+template <class T>
+struct Codec<std::optional<T>> {
+  static std::string TypeName() { return Codec<T>::TypeName() + " or null"; }
+  static void Read(const Json& j, std::optional<T>& out, ReadContext& ctx) {
+    if (j.is_null()) {
+      out.reset();
+      return;
+    }
+    if (!out) out.emplace();
+    Codec<T>::Read(j, *out, ctx);
+  }
+  static Json Write(const std::optional<T>& v, WriteContext& ctx) { return v ? Codec<T>::Write(*v, ctx) : Json(); }
+  static void Clone(const std::optional<T>& from, std::optional<T>& to, CloneContext& ctx) {
+    if (!from) return to.reset();
+    if (!to) to.emplace();
+    Codec<T>::Clone(*from, *to, ctx);
   }
 };
 

@@ -2,11 +2,15 @@
 
 #include "platform/content/engine_content_kinds.h"
 
+#include <string>
+
 #include "platform/content/prefab.h"
 #include "platform/content/registry.h"
 #include "platform/content/text_asset.h"
+#include "platform/core/layers.h"
 #include "platform/core/transform.h"
 #include "platform/math/conventions.h"
+#include "platform/time/time.h"
 
 namespace {
 
@@ -32,6 +36,35 @@ void DescribeTransform(Fields<Transform>& f) {
       .Help("world rotation, Euler degrees");
 }
 
+// What the inspector shows of an object itself ("/Dialogs/LevelComplete:GameObject.activeSelf").
+// Registered under "GameObject" so no component type can take that name.
+void DescribeGameObject(Fields<GameObject>& f) {
+  f.ReadOnly("activeSelf", &GameObject::activeSelf).Help("the object's own active flag");
+  f.ReadOnly("activeInHierarchy", &GameObject::activeInHierarchy).Help("active, and so are all its parents");
+  f.ReadOnly("name", &GameObject::name);
+  f.ReadOnly("tag", &GameObject::tag);
+  f.ReadOnly("layer", [](const GameObject& o) {
+     const std::string& name = Layers::LayerToName(o.layer());
+     return name.empty() ? std::to_string(o.layer()) : name;
+   }).Help("the layer's name (its number when it has none)");
+}
+
+// The running engine's clock ("Time.timeScale"), as game code sees it between frames.
+void DescribeClock(Fields<TimeState>& f) {
+  f.ReadOnly("timeScale", &TimeState::timeScale).Help("1 is normal speed, 0 paused");
+  f.ReadOnly("time", [](const TimeState& s) { return static_cast<float>(s.time); })
+      .Unit("s")
+      .Help("scaled game time since start");
+  f.ReadOnly("unscaledTime", [](const TimeState& s) { return static_cast<float>(s.unscaledTime); })
+      .Unit("s")
+      .Help("real time since start");
+  f.ReadOnly("frameCount", &TimeState::frameCount).Help("frames ticked; the first frame is 1");
+  f.ReadOnly("deltaTime", &TimeState::deltaTime).Unit("s").Help("scaled time of this frame");
+  f.ReadOnly("unscaledDeltaTime", &TimeState::unscaledDeltaTime).Unit("s");
+  f.ReadOnly("fixedDeltaTime", &TimeState::fixedDeltaTime).Unit("s");
+  f.ReadOnly("maximumDeltaTime", &TimeState::maximumDeltaTime).Unit("s");
+}
+
 }  // namespace
 
 void RegisterEngineTypes() {
@@ -39,7 +72,11 @@ void RegisterEngineTypes() {
     RegisterPrefabLoader();
     RegisterTextAssetLoader();
     AddEngineContentKinds();  // after the text loader: its kind takes the loader's name
-    Registry::Global().Component<Transform>("Transform", DescribeTransform);
+    Registry& r = Registry::Global();
+    r.Component<Transform>("Transform", DescribeTransform);
+    r.Record<GameObject>("GameObject", DescribeGameObject);
+    r.Record<TimeState>("Time", DescribeClock);
+    r.GlobalInstance<TimeState>([] { return static_cast<const TimeState*>(TimeState::Current()); });
     return true;
   }();
   (void)registered;

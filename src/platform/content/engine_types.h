@@ -1,5 +1,6 @@
 #pragma once
-// Registers the engine's own component types, records and asset loaders. The game's registration
-// calls this first.
+// Registers the engine's own component types, records and asset loaders: Transform, what the
+// inspector shows of an object itself ("GameObject") and the clock as the named global "Time".
+// The game's registration calls this first.
 
 void RegisterEngineTypes();

@@ -1,9 +1,14 @@
 #pragma once
-// The inspector: reads named fields of named objects' components through the registry, as JSON.
-// A field spec is "/Path/To/Object:Type.field" (the first component of that registered type), with
-// an optional element path after the field ("Levels.0.time"). Used by --dump and by tests.
+// The inspector: reads registered fields of what is running, as JSON, through the type registry.
+// A field spec is one of
+//   "/Path/To/Object:Type.field"         the first component of that registered type on the object
+//   "/Path/To/Object:GameObject.field"   the object itself: activeSelf, activeInHierarchy, name, tag, layer
+//   "Global.field"                       a named global: "Time.timeScale", "GameManager.CurrentLevel"
+// with an optional element path after the field ("Levels.0.time"). Used by --dump, --describe and tests.
 
+#include <iosfwd>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,13 +16,16 @@
 #include "platform/content/json.h"
 
 struct FieldSpec {
-  std::string objectPath;
-  std::string type;
+  std::string objectPath;  // empty for a named global
+  std::string type;        // a component type, "GameObject", or a global's name
   std::string field;
   std::vector<std::string> subPath;  // into arrays (by index) and records (by field)
   std::string text;                  // as written
 
-  /// Parses "/A/B:Type.field[.sub...]"; nullopt with a message for a malformed spec.
+  bool global() const { return objectPath.empty(); }
+
+  /// Parses "/A/B:Type.field[.sub...]" or "Global.field[.sub...]"; nullopt with a message for a
+  /// malformed spec or a global that is not registered.
   static std::optional<FieldSpec> Parse(std::string_view text, std::string& error);
 };
 
@@ -25,12 +33,31 @@ struct FieldSpec {
 struct InspectResult {
   std::optional<Json> value;
   std::string error;
+  /// The spec's object path leads nowhere (a dump reports that once per path, not once per field).
+  bool noObject = false;
 };
 InspectResult Inspect(const FieldSpec& spec);
 
-/// {"frame": N, "time": T, "<spec>": value, ...}; a field that cannot be read is written as null
-/// with an error line logged once.
-Json DumpLine(const std::vector<FieldSpec>& specs);
+/// The dump of one run: {"frame": N, "time": T, "<spec>": value, ...} for a fixed list of specs.
+/// A field that cannot be read is null; why is logged once per run: one line per missing object
+/// path (naming the fields asked of it), one per other error.
+class FieldDump {
+ public:
+  explicit FieldDump(std::vector<FieldSpec> specs) : specs_(std::move(specs)) {}
 
-/// Every registered field of a type: name, type, default, hints (for --describe); nullopt if unknown.
+  bool empty() const { return specs_.empty(); }
+  Json Line();
+  /// Line() as one line of text; a number JSON cannot hold (NaN) prints as null, text that is not
+  /// UTF-8 has its bad bytes replaced, so a strange value never stops the run.
+  void Print(std::ostream& out);
+
+ private:
+  void Report(const FieldSpec& spec, const InspectResult& result);
+
+  std::vector<FieldSpec> specs_;
+  std::set<std::string> reported_;
+};
+
+/// Every registered field of a type: name, type, default, hints, read-only (for --describe);
+/// nullopt if unknown.
 std::optional<Json> DescribeType(std::string_view typeName);

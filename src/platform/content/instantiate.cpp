@@ -57,7 +57,8 @@ std::unique_ptr<GameObject> CloneObject(const GameObject& original, CloneContext
   std::unique_ptr<GameObject> copy = CopyTree(original, ctx, pairs);
   for (const auto& [from, to] : pairs) {
     const TypeDescription& type = *DescriptionOf(*from);
-    for (const FieldInfo& field : type.fields) field.clone(type.selfConst(*from), type.self(*to), ctx);
+    for (const FieldInfo& field : type.fields)
+      if (!field.readOnly) field.clone(type.selfConst(*from), type.self(*to), ctx);
   }
   return copy;
 }

@@ -33,6 +33,11 @@ std::vector<const TypeDescription*> Registry::All() const {
   return out;
 }
 
+const NamedInstance* Registry::FindGlobal(std::string_view name) const {
+  auto it = globals_.find(name);
+  return it == globals_.end() ? nullptr : &it->second;
+}
+
 Component* FindComponentOfType(GameObject& object, const TypeDescription& type) {
   for (std::size_t i = 0; i < object.componentCount(); ++i)
     if (DescriptionOf(*object.componentAt(i)) == &type) return object.componentAt(i);

@@ -16,11 +16,16 @@
 //     } };
 //   registry.Record<Level_Data>("Level_Data");
 //   registry.Component<LevelManager>("LevelManager").ExecutionOrder(-100);
+//
+// A field the game computes is described with ReadOnly (the inspector shows it, files cannot set
+// it); a record with one live instance per process is made a named global with GlobalInstance, so
+// the inspector reads "GameManager.CurrentLevel" without an object path.
 
 #include <concepts>
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -121,6 +126,23 @@ class Fields {
     return FieldBuilder(d_.fields.back());
   }
 
+  /// A value the game computes while it runs, for the inspector only: get(const T&) -> V, or a
+  /// member pointer. Files cannot set it (a load error says "read-only") and Instantiate does not
+  /// copy it.
+  template <class Get>
+  FieldBuilder ReadOnly(std::string name, Get get) {
+    using V = std::remove_cvref_t<std::invoke_result_t<Get, const T&>>;
+    FieldInfo f;
+    f.name = std::move(name);
+    f.typeName = Codec<V>::TypeName();
+    f.readOnly = true;
+    f.write = [get](const void* object, WriteContext& ctx) {
+      return Codec<V>::Write(std::invoke(get, *static_cast<const T*>(object)), ctx);
+    };
+    d_.fields.push_back(std::move(f));
+    return FieldBuilder(d_.fields.back());
+  }
+
   /// A method a button binding or Invoke-by-name may call: no argument, or one int, float,
   /// bool or string argument.
   template <class R, class B>
@@ -162,9 +184,11 @@ class Fields {
       auto read = f.read;
       auto write = f.write;
       auto clone = f.clone;
-      f.read = [read](void* o, const Json& v, ReadContext& ctx) { read(Up<Base>(o), v, ctx); };
       f.write = [write](const void* o, WriteContext& ctx) { return write(Up<Base>(o), ctx); };
-      f.clone = [clone](const void* a, void* b, CloneContext& ctx) { clone(Up<Base>(a), Up<Base>(b), ctx); };
+      if (!f.readOnly) {
+        f.read = [read](void* o, const Json& v, ReadContext& ctx) { read(Up<Base>(o), v, ctx); };
+        f.clone = [clone](const void* a, void* b, CloneContext& ctx) { clone(Up<Base>(a), Up<Base>(b), ctx); };
+      }
       d_.fields.push_back(std::move(f));
     }
     for (MethodInfo& m : base.methods) {
@@ -198,6 +222,13 @@ class Fields {
 
 template <class T>
 concept Describable = requires(Fields<T>& f) { T::Describe(f); };
+
+/// A process-wide object read by name (the clock, the game state): its description and the live
+/// instance now (nullptr while there is none).
+struct NamedInstance {
+  const TypeDescription* type = nullptr;
+  std::function<const void*()> live;
+};
 
 /// Returned by Registry::Component to set per-type options.
 class ComponentOptions {
@@ -234,16 +265,22 @@ class Registry {
   /// Registers a plain record used as a field value.
   template <class T>
   void Record(std::string name) {
-    if (RecordTable<T>::description) return;
-    auto d = std::make_unique<TypeDescription>();
-    d->name = std::move(name);
-    if constexpr (std::is_default_constructible_v<T>)
-      d->createRecord = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
-    if constexpr (Describable<T>) {
-      Fields<T> fields(*d);
-      T::Describe(fields);
-    }
-    RecordTable<T>::description = Add(std::move(d));
+    RegisterRecord<T>(std::move(name), {});
+  }
+  /// The same for a type whose fields are described outside it (the engine's clock, GameObject).
+  template <class T>
+  void Record(std::string name, const std::function<void(Fields<T>&)>& describe) {
+    RegisterRecord<T>(std::move(name), describe);
+  }
+
+  /// Makes the registered record T a named global: the inspector reads "Name.field" from the
+  /// object `live` gives at that moment (nullptr while there is none). T must be registered first
+  /// (std::logic_error otherwise); registering it again replaces `live`.
+  template <class T>
+  void GlobalInstance(std::function<const T*()> live) {
+    const TypeDescription* d = RecordTable<T>::description;
+    if (!d) throw std::logic_error("a global instance of an unregistered record type");
+    globals_[d->name] = NamedInstance{d, [live = std::move(live)]() -> const void* { return live(); }};
   }
 
   /// Registers an enum's names (files write enums by name).
@@ -258,8 +295,23 @@ class Registry {
   /// A registered component type by name, or nullptr.
   const TypeDescription* FindComponent(std::string_view name) const;
   std::vector<const TypeDescription*> All() const;
+  /// A named global (GlobalInstance) by its record's name, or nullptr.
+  const NamedInstance* FindGlobal(std::string_view name) const;
 
  private:
+  template <class T>
+  void RegisterRecord(std::string name, const std::function<void(Fields<T>&)>& describe) {
+    if (RecordTable<T>::description) return;
+    auto d = std::make_unique<TypeDescription>();
+    d->name = std::move(name);
+    if constexpr (std::is_default_constructible_v<T>)
+      d->createRecord = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+    Fields<T> fields(*d);
+    if constexpr (Describable<T>) T::Describe(fields);
+    if (describe) describe(fields);
+    RecordTable<T>::description = Add(std::move(d));
+  }
+
   template <class T>
   ComponentOptions RegisterComponent(std::string name, const std::function<void(Fields<T>&)>& describe) {
     static_assert(std::is_base_of_v<::Component, T>, "Component<T> takes a component type");
@@ -285,6 +337,7 @@ class Registry {
   /// Takes ownership; throws std::logic_error when the name is taken by another type.
   const TypeDescription* Add(std::unique_ptr<TypeDescription> d);
   std::map<std::string, std::unique_ptr<TypeDescription>, std::less<>> types_;
+  std::map<std::string, NamedInstance, std::less<>> globals_;
 };
 
 /// The description of a component's type, or nullptr if the type was never registered.

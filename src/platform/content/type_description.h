@@ -3,6 +3,8 @@
 // files, written by the inspector, copied by Instantiate), its named methods (button bindings,
 // Invoke by name) and, for components, its factory. Built once by Registry; read-only after.
 // Field accessors take a pointer to the described type, type-erased inside the registry only.
+// A read-only field is computed while the game runs (the ammunition in the clip): the inspector
+// writes it, but no file sets it and Instantiate does not copy it.
 
 #include <functional>
 #include <memory>
@@ -30,6 +32,8 @@ struct FieldInfo {
   std::string name;
   std::string typeName;
   FieldHints hints;
+  /// Computed, not stored: `read` and `clone` are empty.
+  bool readOnly = false;
   std::function<void(void* object, const Json& value, ReadContext& ctx)> read;
   std::function<Json(const void* object, WriteContext& ctx)> write;
   std::function<void(const void* from, void* to, CloneContext& ctx)> clone;

@@ -51,6 +51,25 @@ void Recorder::Describe(Fields<Recorder>& f) {
   f.Method("Ping", &Recorder::Ping);
 }
 
+void Clip::Describe(Fields<Clip>& f) {
+  f.Field("rounds", &Clip::rounds);
+  f.ReadOnly("empty", [](const Clip& c) { return c.rounds <= 0; });
+}
+
+void Counter::Describe(Fields<Counter>& f) {
+  f.Field("count", &Counter::count);
+  f.Field("reading", &Counter::reading);
+  f.Field("label", &Counter::label);
+  f.Field("clip", &Counter::clip);
+  f.ReadOnly("doubled", [](const Counter& c) { return c.count * 2; }).Help("twice the count");
+  f.ReadOnly("note", [](const Counter& c) { return c.label.empty() ? std::nullopt : std::optional(c.label); });
+}
+
+void Scoreboard::Describe(Fields<Scoreboard>& f) {
+  f.Field("points", &Scoreboard::points);
+  f.ReadOnly("doubled", [](const Scoreboard& s) { return s.points * 2; });
+}
+
 void RegisterContentTestTypes() {
   RegisterEngineTypes();
   Registry& r = Registry::Global();
@@ -59,4 +78,9 @@ void RegisterContentTestTypes() {
   r.Component<Health>("Health");
   r.Component<Gauge>("Gauge");
   r.Component<Recorder>("Recorder");
+  r.Record<Clip>("Clip");
+  r.Component<Counter>("Counter");
+  r.Component<SpareCounter>("SpareCounter");
+  r.Record<Scoreboard>("Scoreboard");
+  r.GlobalInstance<Scoreboard>([] { return static_cast<const Scoreboard*>(Scoreboard::current); });
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Small component and record types the content tests read from files: one field of every kind,
-// named methods for bound calls, and a lifecycle log.
+// named methods for bound calls, a lifecycle log, read-only (computed) fields and a named global.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,40 @@ class Recorder : public Script {
   static inline std::vector<std::string> log;
   static inline int alive = 0;
   static void Describe(Fields<Recorder>& f);
+};
+
+/// A clip of rounds: a stored count and a read-only "empty" computed from it.
+struct Clip {
+  int rounds = 0;
+
+  static void Describe(Fields<Clip>& f);
+};
+
+/// Stored settings beside read-only values computed from them: "doubled" (count x 2) and "note"
+/// (the label, null while it is empty).
+class Counter : public Script {
+ public:
+  int count = 0;
+  float reading = 0;
+  std::string label;
+  Clip clip;
+
+  static void Describe(Fields<Counter>& f);
+};
+
+/// Takes Counter's description through Inherit.
+class SpareCounter : public Counter {
+ public:
+  static void Describe(Fields<SpareCounter>& f) { f.Inherit<Counter>(); }
+};
+
+/// A process-wide record read as the named global "Scoreboard"; no live instance while `current`
+/// is null.
+struct Scoreboard {
+  int points = 0;
+  static inline Scoreboard* current = nullptr;
+
+  static void Describe(Fields<Scoreboard>& f);
 };
 
 /// A component type nobody registers (Instantiate skips it with an error line).
