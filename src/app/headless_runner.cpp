@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/game_systems.h"
+#include "app/log_stamp.h"
 #include "app/run_inputs.h"
 #include "platform/app/application.h"
 #include "platform/app/engine.h"
@@ -25,6 +26,7 @@ int RunGame(const CommandLine& options, const std::filesystem::path& executable)
   std::optional<InputScript>& script = inputs.script;
 
   const EngineConfig config = RunEngineConfig(options, executable, /*headless=*/true);
+  const ScopedLogStamp stamp;  // made first, so lines of the engine ending are stamped too
   GameSystems systems(config);
   Engine engine(config);
   systems.Attach(engine);

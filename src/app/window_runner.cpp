@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/game_systems.h"
+#include "app/log_stamp.h"
 #include "app/run_inputs.h"
 #include "app/settings_file.h"
 #include "platform/app/application.h"
@@ -71,6 +72,7 @@ int RunWindowed(const CommandLine& options, const std::filesystem::path& executa
   // systems so that it outlives the desktop controls that report pointers to it.
   std::optional<InputRecorder> recorder;
   const EngineConfig config = RunEngineConfig(options, executable, /*headless=*/false);
+  const ScopedLogStamp stamp;  // made first, so lines of the engine ending are stamped too
   GameSystems systems(config);
   RenderSystemOptions renderOptions;
   renderOptions.lookSensitivity = settings.lookSensitivity;
