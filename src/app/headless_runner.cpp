@@ -20,13 +20,13 @@ constexpr double kDefaultSeconds = 10.0;
 }  // namespace
 
 int RunGame(const CommandLine& options, const std::filesystem::path& executable) {
+  const ScopedLogStamp stamp;  // first, so every line of the run is stamped, the engine's ending too
   RunInputs inputs;
   if (std::optional<int> status = ReadRunInputs(options, inputs)) return *status;
   std::vector<FieldSpec>& specs = inputs.specs;
   std::optional<InputScript>& script = inputs.script;
 
   const EngineConfig config = RunEngineConfig(options, executable, /*headless=*/true);
-  const ScopedLogStamp stamp;  // made first, so lines of the engine ending are stamped too
   GameSystems systems(config);
   Engine engine(config);
   systems.Attach(engine);

@@ -37,7 +37,7 @@ int ValidateContentFolder(const CommandLine& options, const char* executable) {
     const BuildList& list = engine.scenes().buildList();
     const SceneChoice choice = ChooseScene(list, options.scene);
     if (!choice.buildIndex && choice.file.empty()) {
-      std::cerr << "transformer: no scene \"" << options.scene << "\" in the build list, and no scene file of that name\n";
+      std::cerr << NoSuchScene(options.scene) << '\n';
       return 1;
     }
     if (!choice.file.empty()) {

@@ -51,7 +51,7 @@ std::optional<int> StartFirstScene(Engine& engine, const CommandLine& options, s
   }
   const SceneChoice choice = ChooseScene(engine.scenes().buildList(), options.scene);
   if (!choice.buildIndex && choice.file.empty()) {
-    std::cerr << "transformer: no scene \"" << options.scene << "\" in the build list, and no scene file of that name\n";
+    std::cerr << NoSuchScene(options.scene) << '\n';
     return 1;
   }
   // The player's file is read by the loader, which reports a missing or broken one as it does a listed scene.

@@ -26,3 +26,7 @@ SceneChoice ChooseScene(const BuildList& list, const std::string& value) {
   if (std::filesystem::exists(value, ec)) return {std::nullopt, value};
   return {};
 }
+
+std::string NoSuchScene(const std::string& value) {
+  return "transformer: no scene \"" + value + "\" in the build list, and no scene file of that name";
+}

@@ -17,3 +17,5 @@ struct SceneChoice {
 };
 
 SceneChoice ChooseScene(const BuildList& list, const std::string& value);
+/// The terminal's line for a value that names no scene at all.
+std::string NoSuchScene(const std::string& value);

@@ -47,6 +47,7 @@ GameSettings SettingsAtExit(GameSettings settings, const Window& window, const R
 }  // namespace
 
 int RunWindowed(const CommandLine& options, const std::filesystem::path& executable) {
+  const ScopedLogStamp stamp;  // first, so every line of the run is stamped, the engine's ending too
   RunInputs inputs;
   if (std::optional<int> status = ReadRunInputs(options, inputs)) return *status;
   std::vector<FieldSpec>& specs = inputs.specs;
@@ -72,7 +73,6 @@ int RunWindowed(const CommandLine& options, const std::filesystem::path& executa
   // systems so that it outlives the desktop controls that report pointers to it.
   std::optional<InputRecorder> recorder;
   const EngineConfig config = RunEngineConfig(options, executable, /*headless=*/false);
-  const ScopedLogStamp stamp;  // made first, so lines of the engine ending are stamped too
   GameSystems systems(config);
   RenderSystemOptions renderOptions;
   renderOptions.lookSensitivity = settings.lookSensitivity;

@@ -76,8 +76,7 @@ std::optional<SceneSource> SceneLoader::SourceOf(int buildIndex) const {
   return std::nullopt;
 }
 
-std::optional<std::string> SceneLoader::IndexProblem(int buildIndex) const {
-  if (SourceOf(buildIndex)) return std::nullopt;
+std::string SceneLoader::NoSceneAt(int buildIndex) const {
   return "no scene with build index " + std::to_string(buildIndex) + " (the build list has " +
          std::to_string(buildList_.size()) + ")";
 }
@@ -97,7 +96,7 @@ AsyncOperation SceneLoader::Failed(std::string message) {
 bool SceneLoader::LoadNow(int buildIndex, LoadErrors& errors) {
   const std::optional<SceneSource> source = SourceOf(buildIndex);
   if (!source) {
-    errors.Add("build.json", "", *IndexProblem(buildIndex));
+    errors.Add("build.json", "", NoSceneAt(buildIndex));
     return false;
   }
   // The latest request wins over anything queued or still building.
@@ -112,7 +111,7 @@ bool SceneLoader::LoadNow(int buildIndex, LoadErrors& errors) {
 void SceneLoader::Request(int buildIndex) {
   const std::optional<SceneSource> source = SourceOf(buildIndex);
   if (!source) {
-    Debug::LogError("LoadScene: " + *IndexProblem(buildIndex));
+    Debug::LogError("LoadScene: " + NoSceneAt(buildIndex));
     return;
   }
   if (job_) AbandonJob("replaced by a later load of " + source->name);
@@ -121,7 +120,7 @@ void SceneLoader::Request(int buildIndex) {
 
 AsyncOperation SceneLoader::RequestAsync(int buildIndex) {
   const std::optional<SceneSource> source = SourceOf(buildIndex);
-  if (!source) return Failed("LoadSceneAsync: " + *IndexProblem(buildIndex));
+  if (!source) return Failed("LoadSceneAsync: " + NoSceneAt(buildIndex));
   requested_ = -1;
   if (job_) AbandonJob("replaced by a later load of " + source->name);
 

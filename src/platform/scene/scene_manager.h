@@ -111,8 +111,8 @@ class SceneLoader {
   struct AsyncJob;
   /// The scene of a build index, or nullopt when no scene has it.
   std::optional<SceneSource> SourceOf(int buildIndex) const;
-  /// Why a build index names no scene, or nullopt when one has it.
-  std::optional<std::string> IndexProblem(int buildIndex) const;
+  /// Why a build index that SourceOf does not know names no scene.
+  std::string NoSceneAt(int buildIndex) const;
   void Swap(std::unique_ptr<Scene> scene);
   void AbandonJob(const std::string& reason);
   void JoinFinishedAbandoned(bool wait);
