@@ -4,7 +4,9 @@
 
 namespace {
 
-bool LooksLikePath(const std::string& value) { return value.find('/') != std::string::npos || value.ends_with(".json"); }
+bool LooksLikePath(const std::string& value) {
+  return value.find('/') != std::string::npos || value.ends_with(".json");
+}
 
 std::optional<int> ListedIndex(const BuildList& list, const std::string& value) {
   if (value.empty()) return 0;

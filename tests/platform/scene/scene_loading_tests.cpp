@@ -246,9 +246,12 @@ TEST_F(SceneLoadingTest, ASceneFileTakesTheIndexAfterTheListAndIsReadAgainOnEach
 
   SceneManager::LoadScene("Menu");
   engine->Tick(0.02f);
-  SceneManager::LoadScene("my_level");
+  AsyncOperation operation = SceneManager::LoadSceneAsync("my_level");
+  ASSERT_TRUE(Eventually([&] { return !engine->scenes().busy(); }));
   engine->Tick(0.02f);
-  EXPECT_NE(active().FindPath("/Edited"), nullptr) << "loaded by its name";
+  EXPECT_TRUE(operation->isDone);
+  EXPECT_FALSE(operation->failed);
+  EXPECT_NE(active().FindPath("/Edited"), nullptr) << "built in the background, found by its name";
 }
 
 TEST_F(SceneLoadingTest, ABrokenOrMissingSceneFileIsNamedAndKeepsTheRunningScene) {
