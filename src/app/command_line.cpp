@@ -42,11 +42,19 @@ std::vector<std::string> SplitCommas(const std::string& text) {
 }  // namespace
 
 std::string Usage() {
-  return "usage: transformer [--headless] [--content DIR] [--scene NAME|INDEX] [--level N] [--input FILE]\n"
+  return "usage: transformer [--headless] [--content DIR] [--scene NAME|INDEX|PATH] [--level N] [--input FILE]\n"
          "                   [--seconds S | --frames N] [--seed N] [--dump /OBJECT:Component.field,...]\n"
          "                   [--dump-every N] [--data-dir DIR] [--screenshot FILE] [--validate-content]\n"
-         "                   [--describe TYPE] [--fullscreen] [--size WxH] [--record FILE] [--help] [--version]\n"
-         "       transformer --bench chasers [--enemies N] [--frames F] [--rays 0|1]\n";
+         "                   [--describe TYPE] [--fullscreen] [--size WxH] [--record FILE]\n"
+         "                   [--log-level error|warning|info|debug] [--help] [--version]\n"
+         "       transformer --bench chasers [--enemies N] [--frames F] [--rays 0|1]\n"
+         "\n"
+         "  --scene PATH      a scene file outside the content folder (a value with a '/' or ending in\n"
+         "                    .json, or an existing file no listed scene is named after); its prefabs and\n"
+         "                    assets come from the content folder; --validate-content checks it too\n"
+         "  --log-level L     the least important log lines the terminal shows (default warning: warnings\n"
+         "                    and errors); each line starts with the frame and the game time,\n"
+         "                    \"[frame 120 t=2.00] warning: ...\"\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -60,7 +68,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   const std::map<std::string, Option> options = {
       {"--headless", {false, [&](const std::string&) { return cl.headless = true; }, ""}},
       {"--content", {true, [&](const std::string& v) { cl.contentDir = v; return !v.empty(); }, "a folder"}},
-      {"--scene", {true, [&](const std::string& v) { cl.scene = v; return !v.empty(); }, "a scene name or index"}},
+      {"--scene", {true, [&](const std::string& v) { cl.scene = v; return !v.empty(); },
+                   "a scene name, build index or scene file"}},
       {"--level", {true, [&](const std::string& v) {
          int n = 0;
          if (!ParseNumber(v, n) || n < 1) return false;
@@ -111,6 +120,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
          cl.rays = v == "1";
          return true;
        }, "0 or 1"}},
+      {"--log-level", {true, [&](const std::string& v) {
+         const std::optional<Debug::Level> level = Debug::LevelNamed(v);
+         if (level) cl.logLevel = *level;
+         return level.has_value();
+       }, "error, warning, info or debug"}},
       {"--help", {false, [&](const std::string&) { return cl.help = true; }, ""}},
       {"--version", {false, [&](const std::string&) { return cl.version = true; }, ""}},
   };

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/log.h"
+
 struct CommandLine {
   bool headless = false;
   std::string contentDir;
-  std::string scene;  // name or build index; empty: the first scene of the build list
+  std::string scene;  // name, build index or a scene file's path; empty: the first scene of the build list
   std::optional<int> level;
   std::string inputScript;
   std::optional<double> seconds;
@@ -24,6 +26,7 @@ struct CommandLine {
   std::string describe;
   bool fullscreen = false;
   std::optional<std::pair<int, int>> size;
+  Debug::Level logLevel = Debug::Level::Warning;  // the least important log lines the terminal shows
   bool help = false;
   bool version = false;
   // Stress benchmarks: --bench NAME [--enemies N] [--rays 0|1] (with --frames).

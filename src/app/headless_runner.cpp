@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/game_systems.h"
+#include "app/log_stamp.h"
 #include "app/run_inputs.h"
 #include "platform/app/application.h"
 #include "platform/app/engine.h"
@@ -19,6 +20,7 @@ constexpr double kDefaultSeconds = 10.0;
 }  // namespace
 
 int RunGame(const CommandLine& options, const std::filesystem::path& executable) {
+  const ScopedLogStamp stamp;  // first, so every line of the run is stamped, the engine's ending too
   RunInputs inputs;
   if (std::optional<int> status = ReadRunInputs(options, inputs)) return *status;
   std::vector<FieldSpec>& specs = inputs.specs;

@@ -10,27 +10,47 @@
 #include "app/paths.h"
 #include "app/register_types.h"
 #include "app/run_inputs.h"
+#include "app/scene_choice.h"
 #include "app/window_runner.h"
 #include "platform/app/application.h"
 #include "platform/app/engine.h"
 #include "platform/content/content_folder.h"
 #include "platform/content/inspector.h"
+#include "platform/content/scene_builder.h"
 #include "platform/content/validate.h"
+#include "platform/core/log.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_manager.h"
 
 namespace {
 
+// The content folder, and with --scene PATH the player's scene file as well (a listed scene is
+// checked with the folder anyway).
 int ValidateContentFolder(const CommandLine& options, const char* executable) {
   EngineConfig config;
   config.contentDir = FindContentDir(options.contentDir, executable);
   Engine engine(config);
   LoadErrors errors = engine.loadErrors();
   errors.Append(ValidateContent());
+  std::string checked = config.contentDir.string();
+  if (!options.scene.empty()) {
+    const BuildList& list = engine.scenes().buildList();
+    const SceneChoice choice = ChooseScene(list, options.scene);
+    if (!choice.buildIndex && choice.file.empty()) {
+      std::cerr << NoSuchScene(options.scene) << '\n';
+      return 1;
+    }
+    if (!choice.file.empty()) {
+      BuildSceneFile(choice.file, choice.file.stem().string(), static_cast<int>(list.size()), errors);
+      checked += " and " + choice.file.string();
+    }
+  }
   if (!errors.empty()) {
     PrintErrors(errors);
-    std::cerr << "transformer: " << errors.size() << " content error(s) in " << config.contentDir.string() << '\n';
+    std::cerr << "transformer: " << errors.size() << " content error(s) in " << checked << '\n';
     return 1;
   }
-  std::cout << "content is valid: " << config.contentDir.string() << '\n';
+  std::cout << "content is valid: " << checked << '\n';
   return 0;
 }
 
@@ -54,6 +74,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const CommandLine& options = *parsed.options;
+  Debug::SetConsoleLevel(options.logLevel);
   if (options.help) {
     std::cout << Usage();
     return 0;

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/paths.h"
+#include "app/scene_choice.h"
 #include "core/game_manager.h"
 #include "platform/app/application.h"
 #include "platform/app/engine.h"
@@ -34,17 +35,6 @@ std::optional<int> ReadRunInputs(const CommandLine& options, RunInputs& inputs) 
   return std::nullopt;
 }
 
-std::optional<int> SceneIndex(const SceneLoader& loader, const std::string& scene) {
-  if (scene.empty()) return 0;
-  int index = loader.buildList().IndexOf(scene);
-  if (index >= 0) return index;
-  if (scene.size() < 9 && scene.find_first_not_of("0123456789") == std::string::npos) {
-    index = std::stoi(scene);
-    if (index < static_cast<int>(loader.buildList().size())) return index;
-  }
-  return std::nullopt;
-}
-
 EngineConfig RunEngineConfig(const CommandLine& options, const std::filesystem::path& executable, bool headless) {
   EngineConfig config;
   config.contentDir = FindContentDir(options.contentDir, executable);
@@ -59,17 +49,19 @@ std::optional<int> StartFirstScene(Engine& engine, const CommandLine& options, s
     PrintErrors(engine.loadErrors());
     return 1;
   }
-  const std::optional<int> sceneIndex = SceneIndex(engine.scenes(), options.scene);
-  if (!sceneIndex) {
-    std::cerr << "transformer: no scene \"" << options.scene << "\" in the build list\n";
+  const SceneChoice choice = ChooseScene(engine.scenes().buildList(), options.scene);
+  if (!choice.buildIndex && choice.file.empty()) {
+    std::cerr << NoSuchScene(options.scene) << '\n';
     return 1;
   }
+  // The player's file is read by the loader, which reports a missing or broken one as it does a listed scene.
+  const int sceneIndex = choice.buildIndex ? *choice.buildIndex : engine.scenes().AddSceneFile(choice.file);
   if (options.level) {
     GameManager::Instance().CurrentLevel = *options.level;
     GameManager::Instance().SessionStatus = 1;
   }
   LoadErrors errors;
-  if (!engine.scenes().LoadNow(*sceneIndex, errors)) {
+  if (!engine.scenes().LoadNow(sceneIndex, errors)) {
     PrintErrors(errors);
     return 1;
   }

@@ -23,13 +23,9 @@ void PrintErrors(const LoadErrors& errors);
 /// The engine's folders and seed for this run, from the command line and where the game is installed.
 EngineConfig RunEngineConfig(const CommandLine& options, const std::filesystem::path& executable, bool headless);
 
-class SceneLoader;
-/// The build index of --scene (a name or an index; empty: the first scene), or nullopt.
-std::optional<int> SceneIndex(const SceneLoader& loader, const std::string& scene);
-
-/// Starts the run's first scene as both runners do: content errors, --scene, --level (played as
-/// if chosen in level select), then the --input script. On a failure prints why and returns the
-/// exit status.
+/// Starts the run's first scene as both runners do: content errors, --scene (a listed scene or
+/// the player's scene file, see scene_choice.h), --level (played as if chosen in level select),
+/// then the --input script. On a failure prints why and returns the exit status.
 std::optional<int> StartFirstScene(Engine& engine, const CommandLine& options, std::optional<InputScript>& script);
 
 /// One frame of the game's target rate (60 a second unless the game asks otherwise), seconds.

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/game_systems.h"
+#include "app/log_stamp.h"
 #include "app/run_inputs.h"
 #include "app/settings_file.h"
 #include "platform/app/application.h"
@@ -46,6 +47,7 @@ GameSettings SettingsAtExit(GameSettings settings, const Window& window, const R
 }  // namespace
 
 int RunWindowed(const CommandLine& options, const std::filesystem::path& executable) {
+  const ScopedLogStamp stamp;  // first, so every line of the run is stamped, the engine's ending too
   RunInputs inputs;
   if (std::optional<int> status = ReadRunInputs(options, inputs)) return *status;
   std::vector<FieldSpec>& specs = inputs.specs;

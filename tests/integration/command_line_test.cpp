@@ -67,7 +67,19 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"--headless", "--scene", "NoSuchScene", "--frames", "1"}, 1, "no scene \"NoSuchScene\""},
                       UsageCase{{"--headless", "--scene", "MainMenu", "--frames", "10"}, 0, ""},
                       UsageCase{{"--headless", "--scene", "4", "--frames", "10"}, 0, ""},
-                      UsageCase{{"--describe", "NoSuchType"}, 1, "no registered type \"NoSuchType\""}));
+                      UsageCase{{"--describe", "NoSuchType"}, 1, "no registered type \"NoSuchType\""},
+                      UsageCase{{"--help"}, 0, "[--scene NAME|INDEX|PATH]"},
+                      UsageCase{{"--help"}, 0, "[--log-level error|warning|info|debug]"},
+                      UsageCase{{"--headless", "--scene", "/no/such/scene.json", "--frames", "1"}, 1,
+                                "/no/such/scene.json:: no such file"},
+                      UsageCase{{"--headless", "--scene", "no/such/scene", "--frames", "1"}, 1, "no/such/scene:: no such file"},
+                      UsageCase{{"--validate-content", "--scene", "/no/such/scene.json"}, 1, "/no/such/scene.json:: no such file"},
+                      UsageCase{{"--validate-content", "--scene", "NoSuchScene"}, 1, "no scene \"NoSuchScene\""},
+                      UsageCase{{"--headless", "--log-level", "debug", "--frames", "1"}, 0, ""},
+                      UsageCase{{"--headless", "--log-level", "loud"}, 2,
+                                "--log-level: expected error, warning, info or debug, got \"loud\""},
+                      UsageCase{{"--headless", "--log-level"}, 2, "--log-level needs error, warning, info or debug"},
+                      UsageCase{{"--headless", "--log-level", "WARNING"}, 2, "--log-level: expected error, warning"}));
 
 TEST(CommandLine, ValidateContentPassesOnTheGameContent) {
   const ProcessResult r = Game({"--validate-content"}, {});

@@ -343,7 +343,7 @@ std::string WriteScript(const fs::path& folder) {
 
 ProcessResult PlayLevelOne(const fs::path& dataDir, const std::string& script) {
   return RunProcess({GameBinary(), "--headless", "--scene", "GamePlay", "--level", "1", "--input", script,
-                     "--seconds", "15", "--data-dir", dataDir.string(), "--dump-every", "30", "--dump",
+                     "--seconds", "15", "--data-dir", dataDir.string(), "--log-level", "info", "--dump-every", "30", "--dump",
                      "/LevelManager:LevelManager.levelState,/LevelManager:LevelManager.Objectives,"
                      "/Levels/Level1/Tutorial:GameTutorial.x"});
 }

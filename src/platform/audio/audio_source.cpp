@@ -45,7 +45,8 @@ void AudioSource::RefreshClip() {
 void AudioSource::Play() {
   if (!clip) return;
   if (!isActiveAndEnabled()) {
-    Debug::Log("AudioSource: cannot play \"" + clip->name() + "\" on a disabled source (" + gameObject()->path() + ")");
+    Debug::LogWarning("AudioSource: cannot play \"" + clip->name() + "\" on a disabled source (" + gameObject()->path() +
+                      ")");
     return;
   }
   const bool resume = !main_.playing && main_.clip == clip;

@@ -63,7 +63,7 @@ AudioSystem::AudioSystem(Options options) {
   if (!options.openDevice) return;
   std::string reason;
   device_ = OpenAlDevice::Open(reason);
-  if (!device_) Debug::Log("sound: " + reason + "; sounds play silent");
+  if (!device_) Debug::LogWarning("sound: " + reason + "; sounds play silent");
 }
 
 AudioSystem::~AudioSystem() = default;

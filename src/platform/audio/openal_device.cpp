@@ -68,7 +68,7 @@ struct OpenAlDevice::State {
     ALuint name = 0;
     alGenSources(1, &name);
     if (alGetError() != AL_NO_ERROR) {
-      if (!reportedFull) Debug::LogError("sound device: out of sources; some sounds stay silent");
+      if (!reportedFull) Debug::LogWarning("sound device: out of sources; some sounds stay silent");
       reportedFull = true;
       return nullptr;
     }

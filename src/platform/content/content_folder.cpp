@@ -59,6 +59,31 @@ std::string ParseReason(const std::string& what) {
   return colon == std::string::npos ? what : what.substr(colon + 2);
 }
 
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, const std::string& name, LoadErrors& errors) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in && !in.eof()) {
+    errors.Add(name, "", "cannot read the file");
+    return std::nullopt;
+  }
+  return text.str();
+}
+
+std::optional<Json> ParseJson(const std::string& text, const std::string& name, LoadErrors& errors) {
+  try {
+    return Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    // nlohmann reports the byte after the offending one; point at the offending one.
+    const std::size_t byte = e.byte > 0 ? e.byte - 1 : 0;
+    const auto [line, column] = LineAndColumn(text, byte);
+    errors.Add(name, "",
+               "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
+                   ParseReason(e.what()));
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 namespace Content {
@@ -112,30 +137,25 @@ std::optional<std::filesystem::path> Resolve(std::string_view contentPath, LoadE
 std::optional<std::string> ReadText(std::string_view contentPath, LoadErrors& errors) {
   auto file = Resolve(contentPath, errors);
   if (!file) return std::nullopt;
-  std::ifstream in(*file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in && !in.eof()) {
-    errors.Add(std::string(contentPath), "", "cannot read the file");
-    return std::nullopt;
-  }
-  return text.str();
+  return ReadWholeFile(*file, std::string(contentPath), errors);
 }
 
 std::optional<Json> ReadJson(std::string_view contentPath, LoadErrors& errors) {
   auto text = ReadText(contentPath, errors);
   if (!text) return std::nullopt;
-  try {
-    return Json::parse(*text);
-  } catch (const Json::parse_error& e) {
-    // nlohmann reports the byte after the offending one; point at the offending one.
-    const std::size_t byte = e.byte > 0 ? e.byte - 1 : 0;
-    const auto [line, column] = LineAndColumn(*text, byte);
-    errors.Add(std::string(contentPath), "",
-               "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-                   ParseReason(e.what()));
+  return ParseJson(*text, std::string(contentPath), errors);
+}
+
+std::optional<Json> ReadJsonFile(const std::filesystem::path& file, LoadErrors& errors) {
+  const std::string name = file.string();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    errors.Add(name, "", std::filesystem::exists(file, ec) ? "not a file" : "no such file");
     return std::nullopt;
   }
+  auto text = ReadWholeFile(file, name, errors);
+  if (!text) return std::nullopt;
+  return ParseJson(*text, name, errors);
 }
 
 }  // namespace Content

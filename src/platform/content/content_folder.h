@@ -27,5 +27,8 @@ std::optional<std::filesystem::path> Resolve(std::string_view contentPath, LoadE
 std::optional<std::string> ReadText(std::string_view contentPath, LoadErrors& errors);
 /// A content file parsed as JSON; a syntax error names the file and the byte where it broke.
 std::optional<Json> ReadJson(std::string_view contentPath, LoadErrors& errors);
+/// A JSON file outside the content folder (a scene the player names by its path), read as
+/// ReadJson reads a content file; errors name it as given.
+std::optional<Json> ReadJsonFile(const std::filesystem::path& file, LoadErrors& errors);
 
 }  // namespace Content

@@ -102,34 +102,27 @@ void ReadSettings(const Json& j, SceneSettings& settings, ReadContext& ctx) {
   }
 }
 
-}  // namespace
-
-std::unique_ptr<Scene> BuildScene(std::string_view contentPath, std::string name, int buildIndex, LoadErrors& errors,
-                                  const BuildProgress& progress) {
-  const std::string path(contentPath);
+// Builds a scene from its parsed file; `file` is the name its errors and the scene give it.
+std::unique_ptr<Scene> BuildSceneDocument(const Json& document, const std::string& file, std::string name, int buildIndex,
+                                          LoadErrors& errors, const BuildProgress& progress) {
   LoadErrors found;
-  std::optional<Json> document = Content::ReadJson(path, found);
-  if (!document) {
-    errors.Append(found);
-    return nullptr;
-  }
-  ReadContext ctx(path, found);
+  ReadContext ctx(file, found);
   auto scene = std::make_unique<Scene>(std::move(name), buildIndex);
-  scene->SetFile(path);
-  if (!document->is_object()) {
-    ctx.Expected("a scene {\"settings\": ..., \"objects\": [...]}", *document);
+  scene->SetFile(file);
+  if (!document.is_object()) {
+    ctx.Expected("a scene {\"settings\": ..., \"objects\": [...]}", document);
   } else {
-    for (const auto& [key, value] : document->items()) {
+    for (const auto& [key, value] : document.items()) {
       if (key == "settings" || key == "objects") continue;
       auto scope = ctx.Enter(key);
       ctx.Error("unknown key " + QuoteJson(key) + " (a scene file has settings and objects)");
     }
-    if (document->contains("settings")) {
+    if (document.contains("settings")) {
       auto scope = ctx.Enter("settings");
-      ReadSettings((*document)["settings"], scene->settings, ctx);
+      ReadSettings(document["settings"], scene->settings, ctx);
     }
-    if (document->contains("objects")) {
-      const Json& objects = (*document)["objects"];
+    if (document.contains("objects")) {
+      const Json& objects = document["objects"];
       ObjectReader reader(ctx, progress, CountObjects(objects));
       auto scope = ctx.Enter("objects");
       Scene* into = scene.get();
@@ -144,6 +137,22 @@ std::unique_ptr<Scene> BuildScene(std::string_view contentPath, std::string name
   }
   if (progress) progress(1.0f);
   return scene;
+}
+
+}  // namespace
+
+std::unique_ptr<Scene> BuildScene(std::string_view contentPath, std::string name, int buildIndex, LoadErrors& errors,
+                                  const BuildProgress& progress) {
+  std::optional<Json> document = Content::ReadJson(contentPath, errors);
+  if (!document) return nullptr;
+  return BuildSceneDocument(*document, std::string(contentPath), std::move(name), buildIndex, errors, progress);
+}
+
+std::unique_ptr<Scene> BuildSceneFile(const std::filesystem::path& file, std::string name, int buildIndex,
+                                      LoadErrors& errors, const BuildProgress& progress) {
+  std::optional<Json> document = Content::ReadJsonFile(file, errors);
+  if (!document) return nullptr;
+  return BuildSceneDocument(*document, file.string(), std::move(name), buildIndex, errors, progress);
 }
 
 std::unique_ptr<GameObject> BuildPrefab(const Prefab& prefab, LoadErrors& errors, const Scene* linkScene) {

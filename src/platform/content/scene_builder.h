@@ -4,6 +4,7 @@
 // the file is left behind. The trees are detached: the World attaches them and runs their lifecycle.
 // Building touches no running scene, so a scene can be built on the loading thread.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,11 @@ using BuildProgress = std::function<void(float)>;
 /// Builds the scene file at a content path ("scenes/GamePlay.json").
 std::unique_ptr<Scene> BuildScene(std::string_view contentPath, std::string name, int buildIndex, LoadErrors& errors,
                                   const BuildProgress& progress = {});
+/// Builds a scene file outside the content folder (one the player names by its path); errors name
+/// the file as given. Its prefabs and assets are content paths, found in the content folder as a
+/// listed scene's are.
+std::unique_ptr<Scene> BuildSceneFile(const std::filesystem::path& file, std::string name, int buildIndex,
+                                      LoadErrors& errors, const BuildProgress& progress = {});
 /// Builds one instance of a prefab. Links starting with "/" resolve against `linkScene` (the
 /// running scene) and "./" links inside the prefab; null linkScene makes "/" links errors.
 std::unique_ptr<GameObject> BuildPrefab(const Prefab& prefab, LoadErrors& errors, const Scene* linkScene);

@@ -51,7 +51,7 @@ bool NavigationSystem::Build(Scene& scene) {
   const bool built = Build(geometry, scene.settings.navigation);
   if (built) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
-    Debug::Log("navigation mesh of " + scene.name() + ": " + std::to_string(mesh_->polygonCount()) + " polygons in " +
+    Debug::LogDebug("navigation mesh of " + scene.name() + ": " + std::to_string(mesh_->polygonCount()) + " polygons in " +
                std::to_string(mesh_->tileCount()) + " tiles, " + std::to_string(ms) + " ms");
   }
   return built;

@@ -88,7 +88,7 @@ void PhysicsWorld::BuildShape(ColliderRecord& record) {
         }
       }
       if (skipped > 0 && !record.reportedUnusable) {
-        Debug::LogError("MeshCollider on " + collider.gameObject()->path() + ": " + std::to_string(skipped) +
+        Debug::LogWarning("MeshCollider on " + collider.gameObject()->path() + ": " + std::to_string(skipped) +
                         " triangle(s) name vertices that do not exist; they are left out");
         record.reportedUnusable = true;
       }

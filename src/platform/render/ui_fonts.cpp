@@ -27,7 +27,7 @@ std::unique_ptr<std::vector<unsigned char>> ReadFontFile(const std::filesystem::
 
 UiFonts::UiFonts(ImFontAtlas& atlas, const std::filesystem::path& defaultFace) : atlas_(atlas) {
   if (!Bake(defaultFace, default_)) {
-    Debug::LogError("UI text: the default face " + defaultFace.string() + " cannot be used; texts use ImGui's own");
+    Debug::LogWarning("UI text: the default face " + defaultFace.string() + " cannot be used; texts use ImGui's own");
     ImFontConfig config;
     for (std::size_t i = 0; i < kSizes.size(); ++i) {
       config.SizePixels = kSizes[i];

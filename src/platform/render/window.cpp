@@ -47,7 +47,7 @@ bool StartSdl(std::string& error) {
     return false;
   }
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-    Debug::Log("gamepads are not available: " + SdlError());
+    Debug::LogWarning("gamepads are not available: " + SdlError());
   return true;
 }
 

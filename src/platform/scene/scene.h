@@ -39,9 +39,11 @@ class Scene {
   Scene& operator=(const Scene&) = delete;
 
   const std::string& name() const { return name_; }
-  /// Index in the build list, -1 for a scene that is not in it.
+  /// Index in the build list, -1 for a scene that is not in it; a scene file the player named by
+  /// its path takes the index after the list (see SceneLoader::AddSceneFile).
   int buildIndex() const { return buildIndex_; }
-  /// Content path of the file it came from ("scenes/MainMenu.json"), empty when made in code.
+  /// Content path of the file it came from ("scenes/MainMenu.json"), or the path a scene file
+  /// outside the content folder was named by; empty when made in code.
   const std::string& file() const { return file_; }
   void SetFile(std::string file) { file_ = std::move(file); }
 

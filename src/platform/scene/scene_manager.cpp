@@ -22,11 +22,10 @@ void LogErrors(const LoadErrors& errors) {
   for (const LoadError& e : errors.all()) Debug::LogError(e.ToString());
 }
 
-// Why a build index names no scene of the list, or nothing when it is in range.
-std::optional<std::string> BuildIndexProblem(int buildIndex, const BuildList& list) {
-  if (buildIndex >= 0 && static_cast<std::size_t>(buildIndex) < list.size()) return std::nullopt;
-  return "no scene with build index " + std::to_string(buildIndex) + " (the build list has " +
-         std::to_string(list.size()) + ")";
+std::unique_ptr<Scene> Build(const SceneSource& source, int buildIndex, LoadErrors& errors,
+                             const BuildProgress& progress = {}) {
+  if (source.outsideContent) return BuildSceneFile(source.file, source.name, buildIndex, errors, progress);
+  return BuildScene(source.file, source.name, buildIndex, errors, progress);
 }
 
 }  // namespace
@@ -34,7 +33,7 @@ std::optional<std::string> BuildIndexProblem(int buildIndex, const BuildList& li
 // One scene being built on the loading thread. The thread writes scene and errors, then sets
 // finished; the main thread reads them only after seeing finished (and joins before dropping it).
 struct SceneLoader::AsyncJob {
-  int buildIndex = -1;
+  SceneSource source;
   AsyncOperation operation;
   std::thread thread;
   std::atomic<bool> finished{false};
@@ -58,6 +57,30 @@ SceneLoader::~SceneLoader() {
 SceneLoader* SceneLoader::Current() { return CurrentLoader(); }
 void SceneLoader::MakeCurrent() { CurrentLoader() = this; }
 
+int SceneLoader::AddSceneFile(const std::filesystem::path& file) {
+  sceneFile_ = SceneSource{file.stem().string(), file.string(), true};
+  return static_cast<int>(buildList_.size());
+}
+
+int SceneLoader::IndexOf(std::string_view name) const {
+  const int listed = buildList_.IndexOf(name);
+  if (listed >= 0 || !sceneFile_ || sceneFile_->name != name) return listed;
+  return static_cast<int>(buildList_.size());
+}
+
+std::optional<SceneSource> SceneLoader::SourceOf(int buildIndex) const {
+  if (buildIndex < 0) return std::nullopt;
+  const auto index = static_cast<std::size_t>(buildIndex);
+  if (index < buildList_.size()) return SceneSource{buildList_.at(index).name, buildList_.at(index).file, false};
+  if (index == buildList_.size()) return sceneFile_;
+  return std::nullopt;
+}
+
+std::string SceneLoader::NoSceneAt(int buildIndex) const {
+  return "no scene with build index " + std::to_string(buildIndex) + " (the build list has " +
+         std::to_string(buildList_.size()) + ")";
+}
+
 AsyncOperation SceneLoader::Failed(std::string message) {
   auto operation = std::make_shared<AsyncOperationState>();
   Debug::LogError(message);
@@ -71,44 +94,44 @@ AsyncOperation SceneLoader::Failed(std::string message) {
 }
 
 bool SceneLoader::LoadNow(int buildIndex, LoadErrors& errors) {
-  if (std::optional<std::string> problem = BuildIndexProblem(buildIndex, buildList_)) {
-    errors.Add("build.json", "", std::move(*problem));
+  const std::optional<SceneSource> source = SourceOf(buildIndex);
+  if (!source) {
+    errors.Add("build.json", "", NoSceneAt(buildIndex));
     return false;
   }
   // The latest request wins over anything queued or still building.
   requested_ = -1;
-  if (job_) AbandonJob("replaced by a later load of " + buildList_.at(buildIndex).name);
-  const BuildListEntry& entry = buildList_.at(buildIndex);
-  std::unique_ptr<Scene> scene = ::BuildScene(entry.file, entry.name, buildIndex, errors);
+  if (job_) AbandonJob("replaced by a later load of " + source->name);
+  std::unique_ptr<Scene> scene = Build(*source, buildIndex, errors);
   if (!scene) return false;
   Swap(std::move(scene));
   return true;
 }
 
 void SceneLoader::Request(int buildIndex) {
-  if (std::optional<std::string> problem = BuildIndexProblem(buildIndex, buildList_)) {
-    Debug::LogError("LoadScene: " + *problem);
+  const std::optional<SceneSource> source = SourceOf(buildIndex);
+  if (!source) {
+    Debug::LogError("LoadScene: " + NoSceneAt(buildIndex));
     return;
   }
-  if (job_) AbandonJob("replaced by a later load of " + buildList_.at(buildIndex).name);
+  if (job_) AbandonJob("replaced by a later load of " + source->name);
   requested_ = buildIndex;
 }
 
 AsyncOperation SceneLoader::RequestAsync(int buildIndex) {
-  if (std::optional<std::string> problem = BuildIndexProblem(buildIndex, buildList_))
-    return Failed("LoadSceneAsync: " + *problem);
+  const std::optional<SceneSource> source = SourceOf(buildIndex);
+  if (!source) return Failed("LoadSceneAsync: " + NoSceneAt(buildIndex));
   requested_ = -1;
-  if (job_) AbandonJob("replaced by a later load of " + buildList_.at(buildIndex).name);
+  if (job_) AbandonJob("replaced by a later load of " + source->name);
 
   auto operation = std::make_shared<AsyncOperationState>();
   job_ = std::make_unique<AsyncJob>();
-  job_->buildIndex = buildIndex;
+  job_->source = *source;
   job_->operation = operation;
-  const BuildListEntry entry = buildList_.at(buildIndex);
   AsyncJob* job = job_.get();
-  job_->thread = std::thread([job, entry, buildIndex, operation] {
+  job_->thread = std::thread([job, buildIndex, operation] {
     // Building reports objects built / total; the last tenth is the swap on the main thread.
-    job->scene = ::BuildScene(entry.file, entry.name, buildIndex, job->errors, [&operation](float built) {
+    job->scene = Build(job->source, buildIndex, job->errors, [&operation](float built) {
       operation->progress.store(std::max(operation->progress.load(), 0.9f * built));
     });
     job->finished.store(true, std::memory_order_release);
@@ -167,7 +190,7 @@ void SceneLoader::AbandonJob(const std::string& reason) {
   AsyncOperationState& operation = *job_->operation;
   {
     std::lock_guard lock(operation.mutex_);
-    operation.errors_.Add(buildList_.at(job_->buildIndex).file, "", reason);
+    operation.errors_.Add(job_->source.file, "", reason);
   }
   operation.failed = true;
   operation.isDone = true;
@@ -193,8 +216,6 @@ SceneLoader* Loader(std::string_view what) {
   return loader;
 }
 
-int IndexOfName(SceneLoader& loader, std::string_view name) { return loader.buildList().IndexOf(name); }
-
 }  // namespace
 
 void LoadScene(int buildIndex) {
@@ -204,7 +225,7 @@ void LoadScene(int buildIndex) {
 void LoadScene(std::string_view name) {
   SceneLoader* loader = Loader("LoadScene");
   if (!loader) return;
-  const int index = IndexOfName(*loader, name);
+  const int index = loader->IndexOf(name);
   if (index < 0) return Debug::LogError("LoadScene: no scene named \"" + std::string(name) + "\" in the build list");
   loader->Request(index);
 }
@@ -218,7 +239,7 @@ AsyncOperation LoadSceneAsync(int buildIndex) {
 AsyncOperation LoadSceneAsync(std::string_view name) {
   SceneLoader* loader = SceneLoader::Current();
   if (!loader) return SceneLoader::Failed("LoadSceneAsync: no scene loader is running");
-  const int index = IndexOfName(*loader, name);
+  const int index = loader->IndexOf(name);
   if (index < 0) return SceneLoader::Failed("LoadSceneAsync: no scene named \"" + std::string(name) + "\" in the build list");
   return loader->RequestAsync(index);
 }

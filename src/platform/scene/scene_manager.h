@@ -4,10 +4,14 @@
 // keeps running, reports real progress (0 to 0.9 while building, 1 when done) and swaps it in at
 // the start of the first frame after it is built (and allowed). A scene that fails to load
 // leaves the current one running; the errors are logged and kept on the operation.
+// Besides the build list, a run may add one scene file from outside the content folder (the
+// player's own file, named by its path); it takes the build index after the list.
 
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -52,6 +56,13 @@ const BuildList& buildList();
 
 }  // namespace SceneManager
 
+/// Where the scene of a build index is read from.
+struct SceneSource {
+  std::string name;
+  std::string file;             // a content path, or a file outside the content folder
+  bool outsideContent = false;  // the player's own file, named by its path
+};
+
 /// The engine's side: the build list, the request queue and the loading thread.
 class SceneLoader {
  public:
@@ -67,15 +78,23 @@ class SceneLoader {
   World& world() const { return world_; }
   const BuildList& buildList() const { return buildList_; }
 
+  /// Adds a scene file outside the content folder for this run (one the player names by its path;
+  /// its prefabs and assets still come from the content folder) and returns its build index, the
+  /// one after the build list. Loading that index, now or by a later LoadScene (a level's Retry
+  /// reloads the active scene's index), reads the file again. A second file replaces the first.
+  int AddSceneFile(const std::filesystem::path& file);
+  /// The build index of a scene name (the listed scenes first, then the added file's name), or -1.
+  int IndexOf(std::string_view name) const;
+
   /// Loads a scene now (the command line's first scene, tests): false with errors if it failed,
   /// and the running scene is kept.
   bool LoadNow(int buildIndex, LoadErrors& errors);
 
   /// Queues a load for the next FinishPendingLoad. The latest request wins: a queued load or an
   /// asynchronous one still building is dropped (its operation ends failed, "replaced by ...").
-  /// An index outside the build list logs an error and changes nothing.
+  /// An index that names no scene logs an error and changes nothing.
   void Request(int buildIndex);
-  /// Starts building on the loading thread; an index outside the build list gives an operation
+  /// Starts building on the loading thread; an index that names no scene gives an operation
   /// that is already done and failed.
   AsyncOperation RequestAsync(int buildIndex);
 
@@ -90,6 +109,10 @@ class SceneLoader {
 
  private:
   struct AsyncJob;
+  /// The scene of a build index, or nullopt when no scene has it.
+  std::optional<SceneSource> SourceOf(int buildIndex) const;
+  /// Why a build index that SourceOf does not know names no scene.
+  std::string NoSceneAt(int buildIndex) const;
   void Swap(std::unique_ptr<Scene> scene);
   void AbandonJob(const std::string& reason);
   void JoinFinishedAbandoned(bool wait);
@@ -97,6 +120,7 @@ class SceneLoader {
 
   World& world_;
   BuildList buildList_;
+  std::optional<SceneSource> sceneFile_;
   int requested_ = -1;
   std::unique_ptr<AsyncJob> job_;
   std::vector<std::unique_ptr<AsyncJob>> abandoned_;  // still building; joined once they finish

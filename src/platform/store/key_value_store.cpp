@@ -61,7 +61,7 @@ bool KeyValueStore::Database::Prepare(const std::filesystem::path& file) {
     return false;
   }
   // Some file systems cannot share memory for the write-ahead log; a rollback journal is just as safe.
-  if (mode != "wal") Debug::Log(Describe(file, "write-ahead log unavailable, using journal mode " + mode));
+  if (mode != "wal") Debug::LogWarning(Describe(file, "write-ahead log unavailable, using journal mode " + mode));
 
   for (const char* sql : {"PRAGMA synchronous=FULL", ProgressTable::kCreate}) {
     status = connection.Execute(sql);

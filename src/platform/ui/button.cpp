@@ -7,7 +7,7 @@
 void Button::OnPointerClick() {
   if (!IsInteractable()) {
     // Input scripts click by path; saying why nothing happened saves a long hunt.
-    Debug::Log("click: " + gameObject()->path() + " is not interactable now");
+    Debug::LogWarning("click: " + gameObject()->path() + " is not interactable now");
     return;
   }
   onClick.Invoke();

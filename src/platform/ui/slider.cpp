@@ -83,7 +83,7 @@ void Slider::FollowPointer(Vector2 position) {
 void Slider::SetValueFromInput(float value) {
   if (!IsInteractable()) {
     // Input scripts slide by path; saying why nothing happened saves a long hunt.
-    Debug::Log("slide: " + gameObject()->path() + " is not interactable now");
+    Debug::LogWarning("slide: " + gameObject()->path() + " is not interactable now");
     return;
   }
   SetValue(value);

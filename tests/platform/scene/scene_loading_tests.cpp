@@ -1,10 +1,12 @@
 // Loading scenes by build index and name: at the next frame, asynchronously with real progress,
-// and failures that leave the running scene alone.
+// failures that leave the running scene alone, and a scene file from outside the content folder.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/app/engine.h"
@@ -15,6 +17,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/time/time.h"
 #include "scene_test_types.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -214,6 +217,63 @@ TEST_F(SceneLoadingTest, TheLatestRequestWins) {
   Gate::Open();
   engine->Tick(0.02f);
   EXPECT_EQ(active().name(), "Next") << "the dropped build never swaps in";
+}
+
+// The player's own scene file: read from outside the content folder, its prefab from inside it,
+// and read again whenever its build index (the one after the list) or its name is loaded.
+TEST_F(SceneLoadingTest, ASceneFileTakesTheIndexAfterTheListAndIsReadAgainOnEachLoad) {
+  folder.Write("prefabs/crate.json", R"({"name": "Crate", "children": [{"name": "Lid"}]})");
+  ScratchDir outside;
+  const std::filesystem::path file = outside.path() / "my_level.json";
+  std::ofstream(file) << R"({"objects": [{"name": "Mine", "components": [{"type": "Tracker", "id": "mine"}]},
+                                         {"prefab": "prefabs/crate.json"}]})";
+  const int index = engine->scenes().AddSceneFile(file);
+  EXPECT_EQ(index, 4);
+  EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 4) << "the build list itself is unchanged";
+
+  LoadErrors errors;
+  ASSERT_TRUE(engine->scenes().LoadNow(index, errors)) << errors.ToString();
+  EXPECT_EQ(active().name(), "my_level");
+  EXPECT_EQ(active().buildIndex(), 4);
+  EXPECT_NE(active().FindPath("/Crate/Lid"), nullptr) << "the prefab comes from the content folder";
+
+  // A level's Retry reloads the active scene's index: the file as it is now.
+  std::ofstream(file) << R"({"objects": [{"name": "Edited"}]})";
+  SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex());
+  engine->Tick(0.02f);
+  EXPECT_NE(active().FindPath("/Edited"), nullptr);
+  EXPECT_EQ(active().buildIndex(), 4);
+
+  SceneManager::LoadScene("Menu");
+  engine->Tick(0.02f);
+  AsyncOperation operation = SceneManager::LoadSceneAsync("my_level");
+  ASSERT_TRUE(Eventually([&] { return !engine->scenes().busy(); }));
+  engine->Tick(0.02f);
+  EXPECT_TRUE(operation->isDone);
+  EXPECT_FALSE(operation->failed);
+  EXPECT_NE(active().FindPath("/Edited"), nullptr) << "built in the background, found by its name";
+}
+
+TEST_F(SceneLoadingTest, ABrokenOrMissingSceneFileIsNamedAndKeepsTheRunningScene) {
+  ScratchDir outside;
+  struct Case {
+    std::string contents;  // empty: no file at all
+    std::string error;     // after the file's path
+  };
+  const Case cases[] = {
+      {R"({"objects": [{"name": 5}]})", ":/objects/0/name: expected a non-empty name, got 5"},
+      {R"({"objects": [{"prefab": "../prefabs/crate.json"}]})", ":/objects/0/prefab: cannot load prefab"},
+      {"", ":: no such file"},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path file = outside.path() / "level.json";
+    std::filesystem::remove(file);
+    if (!c.contents.empty()) std::ofstream(file) << c.contents;
+    LoadErrors errors;
+    EXPECT_FALSE(engine->scenes().LoadNow(engine->scenes().AddSceneFile(file), errors)) << c.error;
+    EXPECT_NE(errors.ToString().find(file.string() + c.error), std::string::npos) << errors.ToString();
+    EXPECT_EQ(active().name(), "Menu");
+  }
 }
 
 TEST(SceneObjects, PathsRootsAndCounts) {
