@@ -128,6 +128,8 @@ class LevelManager : public Quarnex_Developer::SingletonPattern<LevelManager> {
   /// Marks the level as being left; false when it already is (a scene load was asked for), so
   /// every button that leaves acts on its first press only.
   bool BeginLeaving();
+  /// True once the player has closed the opening instruction; quests make progress from then on.
+  bool playStarted() const { return playStarted_; }
 
   static void Describe(Fields<LevelManager>& f);
 

@@ -35,8 +35,12 @@ QuestObjective* Quest::Current() const {
   return objectives[static_cast<std::size_t>(currentObjective)].get();
 }
 
+// The quest waits for play to start: an objective met in the intro would otherwise announce the
+// next one in the pausing panel while the intro still runs on game time, and the game would stand.
 void Quest::Update() {
   if (questInfo.questCompleted || !startQuest) return;
+  const LevelManager* level = Quarnex_Developer::SingletonPattern<LevelManager>::Instance();
+  if (level && !level->playStarted()) return;
   QuestObjective* objective = Current();
   if (!objective) return;
   objective->CheckProgress();

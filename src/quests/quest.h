@@ -1,7 +1,8 @@
 #pragma once
 // Quest: one level's mission, an ordered list of objectives played one after the other. The
 // quest object stays inactive until the quest manager activates it; then it activates its first
-// objective, polls the current one every frame while startQuest is set, announces each next
+// objective, polls the current one every frame while startQuest is set and play has started
+// (the player closed the level's opening instruction), announces each next
 // objective in the level manager's pausing instruction panel, and reports one objective to the
 // level manager when the last one is done.
 

@@ -73,7 +73,8 @@ TEST(DumpFields, ShowTheDialogsTheClockAndTheGameStateAsLevelOneIsWon) {
   std::istringstream err(run.process.err);
   for (std::string line; std::getline(err, line);)
     if (line.find("/Dialogs/Nope") != std::string::npos) told.push_back(line);
-  EXPECT_EQ(told, (std::vector<std::string>{"error: dump: no object at \"/Dialogs/Nope\" (shown as null: " +
+  // The line is stamped with the frame and game time of the first dump that missed it.
+  EXPECT_EQ(told, (std::vector<std::string>{"[frame 10 t=0.17] error: dump: no object at \"/Dialogs/Nope\" (shown as null: " +
                                             std::string(kMissingFlag) + ", " + kMissingPose + ")"}));
 }
 

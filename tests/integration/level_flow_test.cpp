@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -35,28 +34,13 @@
 #include "quests/register_quest_types.h"
 #include "support/child_process.h"
 #include "support/dump_lines.h"
+#include "support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kGamePlayScene = 4;
-
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "transformer-level-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 int SavedLevel(const fs::path& dataDir) {
   auto store = KeyValueStore::Open(dataDir);
@@ -116,7 +100,7 @@ class GamePlayScene : public ::testing::Test {
     return object ? object->GetComponent<T>() : nullptr;
   }
 
-  ScratchFolder data;
+  ScratchDir data;
   AdsService ads;
   LeaderboardService board{""};
   std::unique_ptr<Engine> engine_;
@@ -255,7 +239,7 @@ TEST_F(GamePlayFlow, AQuestMetDuringTheIntroWinsOnceThePlayerClosesTheInstructio
   Seconds(1);
   EXPECT_EQ(level->levelState, LevelState::CutScene);
   EXPECT_EQ(level->Objectives, 0);
-  EXPECT_EQ(Get<Text>("/HUD/ObjectiveText")->text, "Succssess");
+  EXPECT_FALSE(quest->QuestInfo().QuestCompleted());  // the quest waits for play to start
   Seconds(1.5f);
   ASSERT_EQ(level->levelState, LevelState::Instruction);
   EXPECT_TRUE(Active("/Dialogs/InstructionPanel"));
@@ -263,6 +247,7 @@ TEST_F(GamePlayFlow, AQuestMetDuringTheIntroWinsOnceThePlayerClosesTheInstructio
   Click("/Dialogs/InstructionPanel/OkButton");
   EXPECT_EQ(level->levelState, LevelState::Ending);
   EXPECT_EQ(level->Objectives, 0);
+  EXPECT_EQ(Get<Text>("/HUD/ObjectiveText")->text, "Succssess");
   Seconds(2);
   EXPECT_EQ(level->levelState, LevelState::Won);
   EXPECT_TRUE(Active("/Dialogs/LevelComplete"));
@@ -349,7 +334,7 @@ ProcessResult PlayLevelOne(const fs::path& dataDir, const std::string& script) {
 }
 
 TEST(GameBinary, PlaysLevelOneFromAScriptToTheWinAndSavesTheNextLevel) {
-  ScratchFolder data;
+  ScratchDir data;
   const std::string script = WriteScript(data.path());
   const ProcessResult r = PlayLevelOne(data.path() / "save", script);
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -370,7 +355,7 @@ TEST(GameBinary, PlaysLevelOneFromAScriptToTheWinAndSavesTheNextLevel) {
 }
 
 TEST(GameBinary, TheSameScriptPlaysTheSameWayTwice) {
-  ScratchFolder data;
+  ScratchDir data;
   const std::string script = WriteScript(data.path());
   const ProcessResult first = PlayLevelOne(data.path() / "first", script);
   const ProcessResult second = PlayLevelOne(data.path() / "second", script);

@@ -38,7 +38,7 @@ const std::vector<Line> kLines = {
     {"debug", "[frame 0 t=0.00] debug: navigation mesh of chatter: "},
     {"info", "[frame 41 t=0.68] info: ads: a rewarded video is already on its way; this request is ignored\n"},
     {"warning", "[frame 30 t=0.50] warning: click: /Canvas/Locked is not interactable now\n"},
-    {"error", "[frame 60 t=1.00] error: dump: /Nothing:Transform.position: no object at \"/Nothing\"\n"},
+    {"error", "[frame 60 t=1.00] error: dump: no object at \"/Nothing\" (shown as null: /Nothing:Transform.position)\n"},
 };
 
 struct LevelCase {

@@ -7,11 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/dump_lines.h"
 #include "support/scratch_dir.h"
 
 namespace fs = std::filesystem;
@@ -27,14 +27,6 @@ constexpr const char* kCrateScene = R"({ "objects": [
 ProcessResult Game(const ScratchDir& scratch, std::vector<std::string> args) {
   args.insert(args.begin(), {GameBinary(), "--data-dir", (scratch.path() / "data").string()});
   return RunProcess(args);
-}
-
-std::vector<nlohmann::json> DumpLines(const std::string& out) {
-  std::vector<nlohmann::json> lines;
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
-  return lines;
 }
 
 TEST(SceneFile, PlaysHeadlessWithPrefabsFromTheContentFolder) {

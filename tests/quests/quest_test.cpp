@@ -178,6 +178,33 @@ TEST_F(QuestTest, ACompletedObjectiveRetiresAfterFiveSecondsOfPlayNotOfPause) {
   EXPECT_TRUE(ObjectiveObject(2)->activeSelf());
 }
 
+// An objective met while the intro runs would announce the next one in the pausing panel under
+// the intro's wait on game time, and the game would stand for good: the quest waits for play.
+TEST_F(QuestTest, AnObjectiveMetInTheIntroIsAnnouncedOnlyOncePlayStarts) {
+  QuestSystem::Quest* quest = MakeQuest(2);
+  MakeLevelManager({{.objective = 1, .cutSceneSeconds = 2}, {}});
+  managerObject()->SetActive(true);
+  Complete(1);
+  Seconds(1);
+  EXPECT_EQ(level->levelState, LevelState::CutScene);
+  EXPECT_EQ(quest->currentObjective, 0);
+  EXPECT_EQ(objectives[0]->polls, 0);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+
+  PlayUntilInstruction();
+  EXPECT_EQ(instructionText->text, "Destroy the patrol");  // the level's own instruction first
+  EXPECT_EQ(quest->currentObjective, 0);
+  level->HideInstruction();
+  Tick();
+  EXPECT_EQ(quest->currentObjective, 1);
+  EXPECT_EQ(instructionText->text, "Now do thing 2");
+  EXPECT_EQ(objectivesText->text, "Do thing 2");
+  level->HideInstruction();
+  Complete(2);
+  Tick();
+  EXPECT_TRUE(level->isGameEnd);
+}
+
 TEST_F(QuestTest, AQuestWithoutObjectivesIsReported) {
   LogCapture log;
   MakeQuest(0);
