@@ -63,10 +63,12 @@ void InputRecorder::EndHoldButtonPress(int pointerId) {
 }
 
 bool InputRecorder::HeldByRecordedControl(const std::string& button, const OpenHold& hold, long endFrame) const {
-  // A press and release within one frame shows as held for that frame and ends on the next.
   return std::any_of(controlHolds_.begin(), controlHolds_.end(), [&](const ControlHold& h) {
-    const long shownUntil = h.endFrame == 0 ? 0 : std::max(h.endFrame, h.startFrame + 1);
-    return h.button == button && h.startFrame == hold.startFrame && shownUntil == endFrame;
+    if (h.button != button || h.startFrame != hold.startFrame) return false;
+    if (h.endFrame == 0) return endFrame == 0;  // both still held when the recording ends
+    // A press and release within one frame shows as held for that frame and ends on the next.
+    const long shownUntil = std::max(h.endFrame, h.startFrame + 1);
+    return shownUntil == (endFrame == 0 ? lastFrame_ + 1 : endFrame);
   });
 }
 

@@ -85,7 +85,8 @@ class InputRecorder : public EngineSystem {
   /// The pointer lifted: the hold of the button it pressed ends when it was the last one on it.
   void EndHoldButtonPress(int pointerId);
   /// True when a hold button's press, recorded as a "hold" of its path, already replays this hold
-  /// of its virtual button: from the same frame to the same end (`endFrame`; 0 for still held).
+  /// of its virtual button: from the same frame to the same end (`endFrame`, the frame the game
+  /// saw it up; 0 when it is still held as the recording ends).
   bool HeldByRecordedControl(const std::string& button, const OpenHold& hold, long endFrame) const;
   /// Follows one button or key through this frame; a hold that ended goes to `ended`.
   template <class Target>
