@@ -56,21 +56,6 @@ class EngineSystem {
   virtual void Render() {}
 };
 
-/// Something a UI click can press (UI buttons implement it).
-class IPointerClickHandler {
- public:
-  virtual ~IPointerClickHandler() = default;
-  virtual void OnPointerClick() = 0;
-};
-
-/// Something the player sets a value on by dragging (UI sliders implement it).
-class IValueControl {
- public:
-  virtual ~IValueControl() = default;
-  /// Takes `value` as the player's drag would: the control clamps it and runs its change calls.
-  virtual void SetValueFromInput(float value) = 0;
-};
-
 struct EngineConfig {
   std::filesystem::path contentDir;  // empty: no content folder (tests that build scenes in code)
   /// Where the saved store lives; empty: an in-memory store.
