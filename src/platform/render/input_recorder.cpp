@@ -44,10 +44,10 @@ void InputRecorder::FollowHoldButtonPressed(int pointerId, Vector2 position) {
   const auto* button = dynamic_cast<const HoldButton*>(NearestLiveHandler<IPointerHandler>(ui_->RaycastTarget(position)));
   if (!button) return;
   const std::string path = button->gameObject()->path();
+  // Several fingers on it are one hold, as the button counts them.
   auto open = std::find_if(controlHolds_.begin(), controlHolds_.end(),
-                           [&](const ControlHold& h) { return h.path == path && h.endFrame == 0 && h.startFrame != 0; });
+                           [&](const ControlHold& h) { return h.path == path && !h.pointers.empty(); });
   if (open == controlHolds_.end()) {
-    // Several fingers on it are one hold, as the button counts them.
     controlHolds_.push_back({.path = path, .button = button->virtualButton, .pointers = {}});
     open = std::prev(controlHolds_.end());
     pendingUi_.emplace_back(InputEvent::Kind::HoldUi, path);

@@ -316,11 +316,13 @@ TEST(HoldButtonRecording, SeveralFingersAreOneHoldAndALostFocusEndsIt) {
   RecordedPointer pointer(ui, recorder);
 
   const auto frame = [&] { engine.Tick(0.02f); };
-  pointer.Down({50, 50}, 1);  // 1: a finger holds it
+  pointer.Down({50, 50}, 1);  // 1: two fingers hold it
+  pointer.Down({60, 60}, 4);
   frame();
-  pointer.Down({150, 150}, 2);  // 2: a second finger joins
+  pointer.Down({150, 150}, 2);  // 2: a third joins, the second lifts
+  pointer.Up({60, 60}, 4);
   frame();
-  pointer.Up({50, 50}, 1);  // 3: the first lifts; the second still holds
+  pointer.Up({50, 50}, 1);  // 3: the first lifts; the third still holds
   frame();
   pointer.Cancel();  // 4: the window lost focus
   frame();
