@@ -89,5 +89,6 @@ std::vector<UiAction> InputScriptPlayer::Apply(long frame, double unscaledTime, 
 }
 
 bool InputScriptPlayer::finished() const {
-  return held_.empty() && uiHolds_.empty() && std::all_of(fired_.begin(), fired_.end(), [](bool fired) { return fired; });
+  return held_.empty() && uiHolds_.empty() &&
+         std::all_of(fired_.begin(), fired_.end(), [](bool fired) { return fired; });
 }

@@ -41,7 +41,8 @@ std::string InputRecorder::ClickTargetAt(Vector2 position) const {
 
 void InputRecorder::FollowHoldButtonPressed(int pointerId, Vector2 position) {
   if (!ui_) return;
-  const auto* button = dynamic_cast<const HoldButton*>(NearestLiveHandler<IPointerHandler>(ui_->RaycastTarget(position)));
+  const auto* button =
+      dynamic_cast<const HoldButton*>(NearestLiveHandler<IPointerHandler>(ui_->RaycastTarget(position)));
   if (!button) return;
   const std::string path = button->gameObject()->path();
   // Several fingers on it are one hold, as the button counts them.
@@ -246,7 +247,8 @@ InputScript InputRecorder::script() const {
   // Holds still running end one frame time after the last recorded frame.
   const double frameTime = lastFrame_ > 1 ? lastTime_ / static_cast<double>(lastFrame_) : 1.0 / 60.0;
   for (const auto& [button, hold] : holds_)
-    if (!HeldByRecordedControl(button, hold, 0)) script.events.push_back(ButtonEvent(button, hold, lastTime_ + frameTime));
+    if (!HeldByRecordedControl(button, hold, 0))
+      script.events.push_back(ButtonEvent(button, hold, lastTime_ + frameTime));
   for (const auto& [key, hold] : keyHolds_) script.events.push_back(KeyEvent(key, hold, lastTime_ + frameTime));
   std::stable_sort(script.events.begin(), script.events.end(),
                    [](const InputEvent& a, const InputEvent& b) { return *a.frame < *b.frame; });

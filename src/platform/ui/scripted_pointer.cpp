@@ -43,7 +43,8 @@ void UiSystem::Play(const UiAction& action) {
     }
     const int pointer = held->second;
     scriptedHolds_.erase(held);
-    if (const auto press = presses_.find(pointer); press != presses_.end()) Up(pointer, press->second.lastPosition, true);
+    if (const auto press = presses_.find(pointer); press != presses_.end())
+      Up(pointer, press->second.lastPosition, true);
     return;
   }
   if (action.kind == UiAction::Kind::Hold && scriptedHolds_.contains(action.path)) {
