@@ -27,6 +27,7 @@
 #include "platform/services/ads_service.h"
 #include "platform/services/leaderboard_service.h"
 #include "platform/time/time.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/ui_tree.h"
 #include "player/health_registration.h"
 #include "quests/quest.h"
@@ -73,6 +74,7 @@ class GamePlayScene : public ::testing::Test {
     config.contentDir = TRANSFORMER_SOURCE_CONTENT;
     config.dataDir = data.path();
     engine_ = std::make_unique<Engine>(config);
+    engine_->AddSystem(ui);
     engine_->AddSystem(ads);
     ads.SetRewardedVideoSeconds(1);
     GameManager::Instance().CurrentLevel = number;
@@ -101,6 +103,7 @@ class GamePlayScene : public ::testing::Test {
   }
 
   ScratchDir data;
+  UiSystem ui;
   AdsService ads;
   LeaderboardService board{""};
   std::unique_ptr<Engine> engine_;

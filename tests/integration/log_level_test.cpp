@@ -22,8 +22,12 @@ constexpr const char* kScene = R"({ "objects": [
   { "name": "Ground", "position": [0, -0.5, 0], "components": [ { "type": "BoxCollider", "size": [20, 1, 20] } ] },
   { "name": "LevelManager", "components": [ { "type": "LevelManager" } ] },
   { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
-    { "name": "Locked", "components": [ { "type": "Button", "interactable": false } ] },
-    { "name": "Video", "components": [ { "type": "Button", "onClick": [
+    { "name": "Locked", "components": [
+      { "type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [-200, 0], "sizeDelta": [200, 80] },
+      { "type": "Button", "interactable": false } ] },
+    { "name": "Video", "components": [
+      { "type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [200, 0], "sizeDelta": [200, 80] },
+      { "type": "Button", "onClick": [
       { "target": { "ref": "/LevelManager", "component": "LevelManager" }, "method": "showRewardedVideo" } ] } ] } ] } ] })";
 
 constexpr const char* kScript = R"({ "events": [

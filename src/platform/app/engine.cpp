@@ -55,8 +55,14 @@ Engine* Engine::TryCurrent() { return CurrentEngine(); }
 
 void Engine::SetInputScript(InputScript script) { script_.emplace(std::move(script)); }
 bool Engine::inputScriptFinished() const { return !script_ || script_->finished(); }
-void Engine::Click(std::string path) { uiActions_.push_back({.path = std::move(path), .value = std::nullopt}); }
-void Engine::Slide(std::string path, float value) { uiActions_.push_back({.path = std::move(path), .value = value}); }
+void Engine::Click(std::string path) { uiActions_.push_back({.kind = UiAction::Kind::Click, .path = std::move(path)}); }
+void Engine::Hold(std::string path) { uiActions_.push_back({.kind = UiAction::Kind::Hold, .path = std::move(path)}); }
+void Engine::Release(std::string path) {
+  uiActions_.push_back({.kind = UiAction::Kind::Release, .path = std::move(path)});
+}
+void Engine::Slide(std::string path, float value) {
+  uiActions_.push_back({.kind = UiAction::Kind::Slide, .path = std::move(path), .value = value});
+}
 
 void Engine::AddSystem(EngineSystem& system) {
   if (std::find(systems_.begin(), systems_.end(), &system) != systems_.end()) return;
@@ -80,39 +86,21 @@ void Engine::ReadInput() {
     for (UiAction& action : script_->Apply(time_.frameCount, time_.unscaledTime, input_))
       uiActions_.push_back(std::move(action));
   }
+  // Before the edges are taken, as the window's pointer events are, so a held control's virtual
+  // button counts from the frame it went down.
+  DeliverUiActions();
   input_.BeginFrame();
 }
 
-namespace {
-// The first handler of that kind on the object at `path` that takes input now, or nullptr
-// after logging why there is none (`verb` names the action in the message).
-template <class Handler>
-Handler* UiTargetAt(const std::string& path, std::string_view verb, std::string_view lacking) {
-  GameObject* target = path.empty() || path.front() != '/' ? nullptr : GameObject::Find(path);
-  if (!target) {
-    Debug::LogError(std::string(verb) + ": no active object at " + path);
-    return nullptr;
-  }
-  for (Handler* handler : target->GetComponents<Handler>()) {
-    auto* component = dynamic_cast<Component*>(handler);
-    if (!component || component->isActiveAndEnabled()) return handler;
-  }
-  Debug::LogError(std::string(verb) + ": " + path + " has " + std::string(lacking));
-  return nullptr;
-}
-}  // namespace
-
 void Engine::DeliverUiActions() {
+  if (uiActions_.empty()) return;
   std::vector<UiAction> actions;
   actions.swap(uiActions_);
-  for (const UiAction& action : actions) {
-    if (!action.value) {
-      if (auto* handler = UiTargetAt<IPointerClickHandler>(action.path, "click", "nothing that can be clicked"))
-        handler->OnPointerClick();
-    } else if (auto* control = UiTargetAt<IValueControl>(action.path, "slide", "no control that takes a value")) {
-      control->SetValueFromInput(*action.value);
-    }
-  }
+  for (EngineSystem* s : systems_)
+    if (s->PlayUiActions(actions)) return;
+  for (const UiAction& action : actions)
+    Debug::LogError(std::string(UiActionName(action.kind)) + " " + action.path + " at frame " +
+                    std::to_string(time_.frameCount) + ": no UI system in this run to take it");
 }
 
 void Engine::RunFixedSteps(float scaledDt) {
@@ -143,7 +131,6 @@ void Engine::Tick(float realDt) {
   // 1. scene load, input, UI clicks
   scenes_->FinishPendingLoad();
   ReadInput();
-  DeliverUiActions();
   // 2. Start
   world_->RunStarts();
   // 3. fixed steps

@@ -2,7 +2,9 @@
 // The engine: owns the world, time, input, the saved store and the scene loader, and runs one
 // frame per Tick in this order:
 //   1. finish a pending scene load; read input (window events, or the input script); deliver UI
-//      pointer events (button clicks and slider drags run here), then clicks and slides by path;
+//      pointer events (button clicks and slider drags run here), then the UI actions by path
+//      (the script's and Engine::Click's), which the UI plays through a pointer of its own, so
+//      they are hit-tested as a finger is; then the frame's input edges are taken;
 //   2. Start for components that have not started;
 //   3. fixed steps: the accumulator grows by realDt x timeScale (capped by maximumDeltaTime); per
 //      step of fixedDeltaTime: FixedUpdate, then each system's physics step and callbacks; none
@@ -42,27 +44,16 @@ class EngineSystem {
   virtual void OnSceneUnloading(Scene& /*scene*/) {}
   /// Step 1: read window events into input; deliver pointer events.
   virtual void BeginFrame() {}
+  /// Step 1, after every BeginFrame: the frame's UI actions by path, in order. The UI system plays
+  /// them through the pointer and returns true; when no system takes them the engine reports each
+  /// one as lost. (The UI builds on the engine, so the engine hands them over here.)
+  virtual bool PlayUiActions(const std::vector<UiAction>& /*actions*/) { return false; }
   /// Step 3, once per fixed step after FixedUpdate (dt is the fixed step).
   virtual void FixedStep(float /*dt*/) {}
   /// Step 5 (dt is the scaled frame time).
   virtual void AfterUpdate(float /*dt*/) {}
   /// Step 7, window mode only.
   virtual void Render() {}
-};
-
-/// Something a UI click can press (UI buttons implement it).
-class IPointerClickHandler {
- public:
-  virtual ~IPointerClickHandler() = default;
-  virtual void OnPointerClick() = 0;
-};
-
-/// Something the player sets a value on by dragging (UI sliders implement it).
-class IValueControl {
- public:
-  virtual ~IValueControl() = default;
-  /// Takes `value` as the player's drag would: the control clamps it and runs its change calls.
-  virtual void SetValueFromInput(float value) = 0;
 };
 
 struct EngineConfig {
@@ -99,8 +90,12 @@ class Engine {
   /// Plays an input script from the next frame on (replacing any previous one).
   void SetInputScript(InputScript script);
   bool inputScriptFinished() const;
-  /// Queues a UI click on the object at that scene path, delivered at step 1 of the next frame.
+  /// Queues a UI click at the centre of the object at that scene path, played through the pointer
+  /// at step 1 of the next frame as a script's click is (a covered button is not pressed).
   void Click(std::string path);
+  /// Queues a pointer press held on the control at that path, and its release.
+  void Hold(std::string path);
+  void Release(std::string path);
   /// Queues setting the value of the control at that scene path as a drag would, delivered with
   /// the clicks (in the order queued).
   void Slide(std::string path, float value);

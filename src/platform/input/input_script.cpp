@@ -16,8 +16,9 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::string_view kEventKeys[] = {"t", "frame", "axis", "press", "hold", "for", "key", "click", "slide", "value"};
-constexpr std::string_view kActionKeys[] = {"axis", "press", "hold", "key", "click", "slide"};
+constexpr std::string_view kEventKeys[] = {"t",   "frame", "axis",  "press", "hold", "release",
+                                            "for", "key",   "click", "slide", "value"};
+constexpr std::string_view kActionKeys[] = {"axis", "press", "hold", "release", "key", "click", "slide"};
 
 // A key that only some actions take, and that one action cannot do without.
 struct CompanionKey {
@@ -26,6 +27,7 @@ struct CompanionKey {
   std::string_view meaning;  // said when it is missing
   std::vector<std::string_view> goesWith;
 };
+// "for" is optional on a hold of a UI path: without it the control is held until its release.
 const CompanionKey kHoldFor{"for", "hold", "seconds to hold", {"hold", "key"}};
 const CompanionKey kSlideValue{"value", "slide", "the control's new value", {"slide"}};
 
@@ -49,6 +51,8 @@ bool IsOneOf(std::string_view key, const auto& names) {
   }
   return false;
 }
+
+bool IsUiPath(const Json& value) { return value.is_string() && value.get_ref<const std::string&>().starts_with('/'); }
 
 // Reads one event's values and reports each bad one; the caller drops the event on any error.
 class EventReader {
@@ -134,6 +138,9 @@ class EventReader {
     if (action == "axis") {
       event.kind = InputEvent::Kind::Axis;
       ReadAxes(value, event);
+    } else if (action == "hold" && IsUiPath(value)) {
+      event.kind = InputEvent::Kind::HoldUi;
+      ReadUiPath(value, "hold", event);
     } else if (action == "press" || action == "hold") {
       event.kind = action == "press" ? InputEvent::Kind::Press : InputEvent::Kind::Hold;
       ReadName(value, std::string(action), "a button name", event.name);
@@ -141,17 +148,20 @@ class EventReader {
       event.kind = InputEvent::Kind::Key;
       ReadKey(value, event);
     } else {
-      event.kind = action == "click" ? InputEvent::Kind::Click : InputEvent::Kind::Slide;
+      event.kind = action == "click"     ? InputEvent::Kind::Click
+                   : action == "release" ? InputEvent::Kind::Release
+                                         : InputEvent::Kind::Slide;
       ReadUiPath(value, std::string(action), event);
     }
   }
 
   // The number under a companion key when `action` takes it; a missing, misplaced or non-numeric
   // one is reported and gives nothing.
-  std::optional<double> ReadCompanion(const Json& object, std::string_view action, const CompanionKey& companion) {
+  std::optional<double> ReadCompanion(const Json& object, std::string_view action, const CompanionKey& companion,
+                                      bool optionalHere = false) {
     const std::string key(companion.key);
     const bool has = object.contains(key);
-    if (action == companion.neededBy && !has) {
+    if (action == companion.neededBy && !optionalHere && !has) {
       Fail(pointer_, QuoteJson(companion.neededBy) + " needs " + QuoteJson(key) + " (" + std::string(companion.meaning) + ")");
       return std::nullopt;
     }
@@ -171,7 +181,8 @@ class EventReader {
   }
 
   void ReadHoldFor(const Json& object, std::string_view action, InputEvent& event) {
-    const std::optional<double> seconds = ReadCompanion(object, action, kHoldFor);
+    const bool holdsUi = action == "hold" && IsUiPath(object.at("hold"));
+    const std::optional<double> seconds = ReadCompanion(object, action, kHoldFor, holdsUi);
     if (!seconds) return;
     if (!std::isfinite(*seconds) || *seconds <= 0) {
       Fail(At("for"), "expected seconds > 0, got " + DescribeJson(object.at("for")));
@@ -245,6 +256,31 @@ class EventReader {
   LoadErrors& errors_;
 };
 
+// True when `hold` fires after `release` whatever the frame times are: both on the same clock,
+// and later, or at the same moment but later in the file (events of one frame fire in file order).
+bool FiresAfter(const InputEvent& hold, std::size_t holdIndex, const InputEvent& release, std::size_t releaseIndex) {
+  auto after = [&](const auto& a, const auto& b) { return *a > *b || (*a == *b && holdIndex > releaseIndex); };
+  if (hold.frame && release.frame) return after(hold.frame, release.frame);
+  if (hold.time && release.time) return after(hold.time, release.time);
+  return false;
+}
+
+// A release that no hold of its path can come before holds nothing; whether one that may follow a
+// hold finds it still held is only known when the script runs.
+void CheckReleases(const std::vector<InputEvent>& events, const std::vector<std::string>& pointers,
+                   const std::string& fileName, LoadErrors& errors) {
+  for (std::size_t r = 0; r < events.size(); ++r) {
+    if (events[r].kind != InputEvent::Kind::Release) continue;
+    bool heldBefore = false;
+    for (std::size_t h = 0; h < events.size() && !heldBefore; ++h)
+      heldBefore = events[h].kind == InputEvent::Kind::HoldUi && events[h].name == events[r].name &&
+                   !FiresAfter(events[h], h, events[r], r);
+    if (!heldBefore)
+      errors.Add(fileName, JsonPointerJoin(pointers[r], "release"),
+                 "nothing to release: no \"hold\" of " + QuoteJson(events[r].name) + " comes before it");
+  }
+}
+
 // nlohmann's text is "[json.exception.parse_error.101] parse error at line 1, column 5: <what>";
 // keep only <what>, since the byte, line and column are given on their own.
 std::string ParseErrorDetail(const std::string& what) {
@@ -269,6 +305,16 @@ std::string LineAndColumn(const std::string& text, std::size_t byte) {
 }
 
 }  // namespace
+
+std::string_view UiActionName(UiAction::Kind kind) {
+  switch (kind) {
+    case UiAction::Kind::Click: return "click";
+    case UiAction::Kind::Hold: return "hold";
+    case UiAction::Kind::Release: return "release";
+    case UiAction::Kind::Slide: return "slide";
+  }
+  return "?";
+}
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& fileName,
                                               LoadErrors& errors) {
@@ -302,10 +348,16 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
   }
 
   InputScript script;
+  std::vector<std::string> pointers;  // of each event kept
   for (std::size_t i = 0; i < events->size(); ++i) {
     EventReader reader(fileName, JsonPointerJoin("/events", i), errors);
-    if (std::optional<InputEvent> event = reader.Read((*events)[i])) script.events.push_back(std::move(*event));
+    if (std::optional<InputEvent> event = reader.Read((*events)[i])) {
+      script.events.push_back(std::move(*event));
+      pointers.push_back(JsonPointerJoin("/events", i));
+    }
   }
+  if (errors.size() != errorsBefore) return std::nullopt;
+  CheckReleases(script.events, pointers, fileName, errors);
   if (errors.size() != errorsBefore) return std::nullopt;
   return script;
 }

@@ -34,8 +34,16 @@ std::vector<UiAction> InputScriptPlayer::Apply(long frame, double unscaledTime, 
   }
   held_.erase(firstEnded, held_.end());
 
-  // Fire what is due, in file order.
+  // UI holds whose time is up let go before this frame's events, so a release and a new hold of
+  // one control on the same frame come in that order.
   std::vector<UiAction> ui;
+  std::erase_if(uiHolds_, [&](const TimedUiHold& hold) {
+    if (unscaledTime + kTimeSlack < hold.releaseAtTime) return false;
+    ui.push_back({.kind = UiAction::Kind::Release, .path = hold.path});
+    return true;
+  });
+
+  // Fire what is due, in file order.
   for (std::size_t i = 0; i < script_.events.size(); ++i) {
     const InputEvent& event = script_.events[i];
     const bool due = (event.frame && *event.frame <= frame) || (event.time && *event.time <= unscaledTime + kTimeSlack);
@@ -61,10 +69,19 @@ std::vector<UiAction> InputScriptPlayer::Apply(long frame, double unscaledTime, 
           held_.push_back({.isKey = true, .button = {}, .key = event.key, .releaseAfterFrame = frame});
         break;
       case InputEvent::Kind::Click:
-        ui.push_back({.path = event.name, .value = std::nullopt});
+        ui.push_back({.kind = UiAction::Kind::Click, .path = event.name});
+        break;
+      case InputEvent::Kind::HoldUi:
+        ui.push_back({.kind = UiAction::Kind::Hold, .path = event.name});
+        if (event.holdFor > 0) uiHolds_.push_back({.path = event.name, .releaseAtTime = unscaledTime + event.holdFor});
+        break;
+      case InputEvent::Kind::Release:
+        // Released early: its timed release, if it had one, is spent.
+        std::erase_if(uiHolds_, [&](const TimedUiHold& hold) { return hold.path == event.name; });
+        ui.push_back({.kind = UiAction::Kind::Release, .path = event.name});
         break;
       case InputEvent::Kind::Slide:
-        ui.push_back({.path = event.name, .value = event.value});
+        ui.push_back({.kind = UiAction::Kind::Slide, .path = event.name, .value = event.value});
         break;
     }
   }
@@ -72,5 +89,6 @@ std::vector<UiAction> InputScriptPlayer::Apply(long frame, double unscaledTime, 
 }
 
 bool InputScriptPlayer::finished() const {
-  return held_.empty() && std::all_of(fired_.begin(), fired_.end(), [](bool fired) { return fired; });
+  return held_.empty() && uiHolds_.empty() &&
+         std::all_of(fired_.begin(), fired_.end(), [](bool fired) { return fired; });
 }

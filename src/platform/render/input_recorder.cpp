@@ -39,6 +39,40 @@ std::string InputRecorder::ClickTargetAt(Vector2 position) const {
   return target ? target->gameObject()->path() : std::string();
 }
 
+void InputRecorder::FollowHoldButtonPressed(int pointerId, Vector2 position) {
+  if (!ui_) return;
+  const auto* button =
+      dynamic_cast<const HoldButton*>(NearestLiveHandler<IPointerHandler>(ui_->RaycastTarget(position)));
+  if (!button) return;
+  const std::string path = button->gameObject()->path();
+  // Several fingers on it are one hold, as the button counts them.
+  auto open = std::find_if(controlHolds_.begin(), controlHolds_.end(),
+                           [&](const ControlHold& h) { return h.path == path && !h.pointers.empty(); });
+  if (open == controlHolds_.end()) {
+    controlHolds_.push_back({.path = path, .button = button->virtualButton, .pointers = {}});
+    open = std::prev(controlHolds_.end());
+    pendingUi_.emplace_back(InputEvent::Kind::HoldUi, path);
+  }
+  open->pointers.insert(pointerId);
+}
+
+void InputRecorder::EndHoldButtonPress(int pointerId) {
+  for (ControlHold& hold : controlHolds_) {
+    if (hold.endFrame != 0 || !hold.pointers.erase(pointerId) || !hold.pointers.empty()) continue;
+    pendingUi_.emplace_back(InputEvent::Kind::Release, hold.path);
+  }
+}
+
+bool InputRecorder::HeldByRecordedControl(const std::string& button, const OpenHold& hold, long endFrame) const {
+  return std::any_of(controlHolds_.begin(), controlHolds_.end(), [&](const ControlHold& h) {
+    if (h.button != button || h.startFrame != hold.startFrame) return false;
+    if (h.endFrame == 0) return endFrame == 0;  // both still held when the recording ends
+    // A press and release within one frame shows as held for that frame and ends on the next.
+    const long shownUntil = std::max(h.endFrame, h.startFrame + 1);
+    return shownUntil == (endFrame == 0 ? lastFrame_ + 1 : endFrame);
+  });
+}
+
 void InputRecorder::FollowSliderPressed(int pointerId, Vector2 position) {
   if (!ui_) return;
   Slider* slider = dynamic_cast<Slider*>(NearestLiveHandler<IPointerHandler>(ui_->RaycastTarget(position)));
@@ -89,21 +123,26 @@ void InputRecorder::ObservePointer(PointerPhase phase, int pointerId, Vector2 po
     case PointerPhase::Down:
       // As the UI does: a pointer that goes down again without coming up let go of its old press.
       for (DraggedSlider& dragged : draggedSliders_) dragged.pointers.erase(pointerId);
+      EndHoldButtonPress(pointerId);
       pressedTargets_[pointerId] = ClickTargetAt(position);
       FollowSliderPressed(pointerId, position);
+      FollowHoldButtonPressed(pointerId, position);
       return;
     case PointerPhase::Move:
       return;
     case PointerPhase::Up: {
       for (DraggedSlider& dragged : draggedSliders_) dragged.pointers.erase(pointerId);
+      EndHoldButtonPress(pointerId);
       // As the UI decides it: a click needs the release to land on the control that was pressed.
       const auto it = pressedTargets_.find(pointerId);
       if (it == pressedTargets_.end()) return;
-      if (!it->second.empty() && ClickTargetAt(position) == it->second) pendingClicks_.push_back(it->second);
+      if (!it->second.empty() && ClickTargetAt(position) == it->second)
+        pendingUi_.emplace_back(InputEvent::Kind::Click, it->second);
       pressedTargets_.erase(it);
       return;
     }
     case PointerPhase::Cancel:
+      for (const auto& [pointer, target] : pressedTargets_) EndHoldButtonPress(pointer);
       pressedTargets_.clear();
       for (DraggedSlider& dragged : draggedSliders_) dragged.pointers.clear();
       return;
@@ -170,10 +209,26 @@ void InputRecorder::AfterUpdate(float) {
   }
   if (!axes.axes.empty()) events_.push_back(std::move(axes));
 
+  // The frame's clicks and hold-button presses first: a button hold they replay is left out below.
+  for (auto& [kind, path] : pendingUi_) {
+    InputEvent event;
+    event.kind = kind;
+    event.frame = frame;
+    event.name = path;
+    events_.push_back(std::move(event));
+    for (ControlHold& hold : controlHolds_) {
+      if (hold.path != path) continue;
+      if (kind == InputEvent::Kind::HoldUi && hold.startFrame == 0) hold.startFrame = frame;
+      if (kind == InputEvent::Kind::Release && hold.startFrame != 0 && hold.endFrame == 0) hold.endFrame = frame;
+    }
+  }
+  pendingUi_.clear();
+
   std::vector<std::pair<std::string, OpenHold>> endedButtons;
   for (const std::string& button : buttons_)
     Follow(holds_, button, input.GetButton(button), input.GetButtonDown(button), frame, now, endedButtons);
-  for (const auto& [button, hold] : endedButtons) events_.push_back(ButtonEvent(button, hold, now));
+  for (const auto& [button, hold] : endedButtons)
+    if (!HeldByRecordedControl(button, hold, frame)) events_.push_back(ButtonEvent(button, hold, now));
 
   std::vector<std::pair<KeyCode, OpenHold>> endedKeys;
   for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k) {
@@ -182,14 +237,6 @@ void InputRecorder::AfterUpdate(float) {
   }
   for (const auto& [key, hold] : endedKeys) events_.push_back(KeyEvent(key, hold, now));
 
-  for (std::string& path : pendingClicks_) {
-    InputEvent event;
-    event.kind = InputEvent::Kind::Click;
-    event.frame = frame;
-    event.name = std::move(path);
-    events_.push_back(std::move(event));
-  }
-  pendingClicks_.clear();
   lastFrame_ = frame;
   lastTime_ = now;
 }
@@ -199,7 +246,9 @@ InputScript InputRecorder::script() const {
   script.events = events_;
   // Holds still running end one frame time after the last recorded frame.
   const double frameTime = lastFrame_ > 1 ? lastTime_ / static_cast<double>(lastFrame_) : 1.0 / 60.0;
-  for (const auto& [button, hold] : holds_) script.events.push_back(ButtonEvent(button, hold, lastTime_ + frameTime));
+  for (const auto& [button, hold] : holds_)
+    if (!HeldByRecordedControl(button, hold, 0))
+      script.events.push_back(ButtonEvent(button, hold, lastTime_ + frameTime));
   for (const auto& [key, hold] : keyHolds_) script.events.push_back(KeyEvent(key, hold, lastTime_ + frameTime));
   std::stable_sort(script.events.begin(), script.events.end(),
                    [](const InputEvent& a, const InputEvent& b) { return *a.frame < *b.frame; });
@@ -227,6 +276,8 @@ std::string InputRecorder::ToJsonText() const {
         if (e.holdFor > 0) event["for"] = e.holdFor;
         break;
       case InputEvent::Kind::Click: event["click"] = e.name; break;
+      case InputEvent::Kind::HoldUi: event["hold"] = e.name; break;
+      case InputEvent::Kind::Release: event["release"] = e.name; break;
       case InputEvent::Kind::Slide:
         event["slide"] = e.name;
         event["value"] = e.value;

@@ -3,7 +3,9 @@
 // replays headless to the same result when the run used the same seed and frame times. Each
 // frame it notes what the game saw: the axes' values (kept until they change), each button hold
 // (one "press" for a single frame, else a "hold" lasting to the frame it ended), each key held
-// (a "key", with "for" when held past one frame), the UI clicks the player made, and the value
+// (a "key", with "for" when held past one frame), the UI clicks the player made, a pointer held
+// on a hold button (a "hold" of its path and a "release" on the frame the last pointer on it
+// lifted; the virtual button it held is then not written again as a button hold), and the value
 // of each slider the player drags: a "slide" for every change the drag made, on its frame (the
 // game may read the value or hear it change on any frame, so the final value alone would replay
 // a different session). Changes game code makes to a held slider are not the player's and are
@@ -78,6 +80,14 @@ class InputRecorder : public EngineSystem {
   void HeardSlide(const std::string& path, float value);
   /// The scene path of the clickable control a pointer at `position` lands on, or "".
   std::string ClickTargetAt(Vector2 position) const;
+  /// Notes a pointer going down on a hold button, which starts its hold when it is the first.
+  void FollowHoldButtonPressed(int pointerId, Vector2 position);
+  /// The pointer lifted: the hold of the button it pressed ends when it was the last one on it.
+  void EndHoldButtonPress(int pointerId);
+  /// True when a hold button's press, recorded as a "hold" of its path, already replays this hold
+  /// of its virtual button: from the same frame to the same end (`endFrame`, the frame the game
+  /// saw it up; 0 when it is still held as the recording ends).
+  bool HeldByRecordedControl(const std::string& button, const OpenHold& hold, long endFrame) const;
   /// Follows one button or key through this frame; a hold that ended goes to `ended`.
   template <class Target>
   static void Follow(std::map<Target, OpenHold>& holds, const Target& target, bool held, bool wentDown, long frame,
@@ -94,8 +104,18 @@ class InputRecorder : public EngineSystem {
   std::map<std::string, float> lastAxis_;
   std::map<std::string, OpenHold> holds_;
   std::map<KeyCode, OpenHold> keyHolds_;
+  /// A hold button's press as recorded: its path and virtual button, and the frames of its hold
+  /// and release (0 while still held).
+  struct ControlHold {
+    std::string path;
+    std::string button;
+    std::set<int> pointers;
+    long startFrame = 0;
+    long endFrame = 0;
+  };
   std::map<int, std::string> pressedTargets_;  // pointer id -> control it went down on
-  std::vector<std::string> pendingClicks_;      // clicks of the frame being recorded
+  std::vector<std::pair<InputEvent::Kind, std::string>> pendingUi_;  // clicks, holds, releases of this frame
+  std::vector<ControlHold> controlHolds_;                             // every hold button press so far
   std::vector<DraggedSlider> draggedSliders_;
   std::vector<InputEvent> events_;  // every event has a frame
   long lastFrame_ = 0;

@@ -1,7 +1,8 @@
 #pragma once
-// Button: runs its onClick calls when a pointer goes down and comes up on it, or when an input
-// script or test clicks it by path (Engine::Click). The calls bound in the scene file run
-// first, then listeners added in code. A button that is not interactable ignores both.
+// Button: runs its onClick calls when a pointer goes down and comes up on it; an input script or
+// a test clicking it by path (Engine::Click) does so with a pointer at its centre. The calls
+// bound in the scene file run first, then listeners added in code. A button that is not
+// interactable ignores both.
 
 #include "platform/app/engine.h"
 #include "platform/content/bound_event.h"

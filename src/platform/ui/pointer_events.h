@@ -1,8 +1,8 @@
 #pragma once
 // What the UI tells a control about a pointer (a mouse button or one finger). A control that
 // receives a press keeps receiving that pointer's moves and its release, wherever they happen.
-// Clicks go through IPointerClickHandler (platform/app/engine.h), so input scripts press the
-// same controls by path.
+// A click (press and release on the same control) goes to its IPointerClickHandler, a value set
+// by path (an input script's slide) to its IValueControl.
 
 #include "platform/math/types.h"
 
@@ -21,4 +21,19 @@ class IPointerHandler {
   virtual void OnDrag(const PointerEvent& /*event*/) {}
   /// The pressed pointer was lifted (over this control or not), or the press was cancelled.
   virtual void OnPointerUp(const PointerEvent& /*event*/) {}
+};
+
+/// Something a UI click can press (UI buttons implement it).
+class IPointerClickHandler {
+ public:
+  virtual ~IPointerClickHandler() = default;
+  virtual void OnPointerClick() = 0;
+};
+
+/// Something the player sets a value on by dragging (UI sliders implement it).
+class IValueControl {
+ public:
+  virtual ~IValueControl() = default;
+  /// Takes `value` as the player's drag would: the control clamps it and runs its change calls.
+  virtual void SetValueFromInput(float value) = 0;
 };

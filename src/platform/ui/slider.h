@@ -2,7 +2,8 @@
 // Slider: a value between minValue and maxValue, shown as a bar filled to the value. Setting
 // the value clamps it to the range (and rounds it when wholeNumbers); a change runs the
 // onValueChanged calls and listeners. An interactable slider follows a pointer dragged along it,
-// and takes a value by path the same way (Engine::Slide: input scripts, recorded sessions).
+// and takes a value by path the same way (Engine::Slide: input scripts, recorded sessions),
+// when a pointer at its centre would reach it.
 
 #include <functional>
 #include <utility>

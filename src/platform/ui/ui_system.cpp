@@ -28,6 +28,8 @@ void UiSystem::BeginFrame() {
 void UiSystem::OnSceneUnloading(Scene&) {
   // The controls go with the scene and let go of their input in OnDisable.
   presses_.clear();
+  for (const auto& [path, pointer] : scriptedHolds_) spentHolds_.insert(path);
+  scriptedHolds_.clear();
 }
 
 void UiSystem::Deliver(const QueuedEvent& event) {

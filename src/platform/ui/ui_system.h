@@ -3,12 +3,16 @@
 // queued as they arrive and delivered at frame step 1, so button clicks run before Start and
 // Update and the on-screen controls' virtual input counts from that frame on. The desktop
 // window feeds it from its events, tests feed it directly; both get the same hit-testing.
+// Input scripts and Engine::Click act by scene path through scripted pointers of their own
+// (negative ids), pressing at the control's centre as a finger would (scripted_pointer.cpp).
 //
 //   UiSystem ui;
 //   engine.AddSystem(ui);
 //   ui.PointerDown(0, {100, 80}); ui.PointerUp(0, {100, 80}); engine.Tick(dt);  // a click
 
 #include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/app/engine.h"
@@ -47,6 +51,13 @@ class UiSystem : public EngineSystem {
   int priority() const override { return 100; }
   void BeginFrame() override;
   void OnSceneUnloading(Scene& scene) override;
+  /// Plays clicks, holds, releases and slides by path through the scripted pointers; a control
+  /// a finger could not reach there is not pressed, and an error line says why.
+  bool PlayUiActions(const std::vector<UiAction>& actions) override;
+
+  /// The scripted pointers' ids: clicks use this one, each held control the next free one below.
+  /// The mouse is 0 and fingers count up from 1, so they never meet.
+  static constexpr int kScriptedClickPointer = -1;
 
   /// Pointer positions are reference pixels (1280x720, origin bottom left); see reference_canvas.h.
   void PointerDown(int pointerId, Vector2 position);
@@ -80,7 +91,11 @@ class UiSystem : public EngineSystem {
   void Down(int pointerId, Vector2 position);
   void Move(int pointerId, Vector2 position);
   void Up(int pointerId, Vector2 position, bool mayClick);
+  void Play(const UiAction& action);
+  int FreeScriptedPointer() const;
 
   std::vector<QueuedEvent> queue_;
   std::map<int, Press> presses_;
+  std::map<std::string, int> scriptedHolds_;  // held control's path -> its scripted pointer
+  std::set<std::string> spentHolds_;          // holds reported as not pressed, or ended with their scene
 };

@@ -13,24 +13,18 @@ using ::testing::ElementsAreArray;
 
 namespace {
 
-/// Writes the engine's calls to a system into the journal.
+/// Writes the engine's calls to a system into the journal; it takes the UI actions as the UI does.
 class JournalSystem : public EngineSystem {
  public:
   explicit JournalSystem(Journal& journal) : journal_(journal) {}
   void BeginFrame() override { journal_.Add("BeginFrame"); }
+  bool PlayUiActions(const std::vector<UiAction>& actions) override {
+    for (const UiAction& action : actions) journal_.Add(std::string(UiActionName(action.kind)) + " " + action.path);
+    return true;
+  }
   void FixedStep(float /*dt*/) override { journal_.Add("FixedStep"); }
   void AfterUpdate(float /*dt*/) override { journal_.Add("AfterUpdate"); }
   void Render() override { journal_.Add("Render"); }
-
- private:
-  Journal& journal_;
-};
-
-/// A clickable UI stand-in.
-class Clickable : public Script, public IPointerClickHandler {
- public:
-  explicit Clickable(Journal& journal) : journal_(journal) {}
-  void OnPointerClick() override { journal_.Add("Click " + name()); }
 
  private:
   Journal& journal_;
@@ -56,8 +50,7 @@ TEST_F(FrameOrderTest, OneFrameRunsEveryPassInTheEngineOrder) {
                       [](Probe& p) {
                         if (Time::frameCount() == 2) Destroy(p.gameObject());
                       }});
-  Probe* b = MakeProbe("B");
-  b->gameObject()->AddComponent<Clickable>(journal);
+  MakeProbe("B");
   EXPECT_THAT(journal.Take(), ElementsAre("Awake A", "OnEnable A", "Awake B", "OnEnable B"));
 
   Tick();
@@ -68,7 +61,7 @@ TEST_F(FrameOrderTest, OneFrameRunsEveryPassInTheEngineOrder) {
   engine.Click("/B");
   Tick();
   EXPECT_THAT(journal.Take(),
-              ElementsAre("BeginFrame", "Click B", "FixedUpdate A", "FixedUpdate B", "FixedStep", "Update A",
+              ElementsAre("BeginFrame", "click /B", "FixedUpdate A", "FixedUpdate B", "FixedStep", "Update A",
                           "Update B", "Routine resumes A", "Ping A", "AfterUpdate", "LateUpdate A", "LateUpdate B",
                           "OnDisable A", "OnDestroy A"));
 

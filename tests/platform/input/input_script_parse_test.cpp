@@ -70,6 +70,25 @@ TEST(InputScriptParse, ReadsEveryKindOfEvent) {
   EXPECT_EQ(slide.value, 0.4f);
 }
 
+TEST(InputScriptParse, AHoldOfAUiPathNeedsNoForAndAReleaseMayFollowItOnAnyClock) {
+  const std::string text = R"({ "events": [
+    { "frame": 10, "hold": "/HUD/FireButton" },
+    { "t": 0.1, "release": "/HUD/FireButton" },
+    { "t": 2, "hold": "/HUD/JumpButton", "for": 0.5 },
+    { "t": 2, "release": "/HUD/JumpButton" }
+  ] })";
+  LoadErrors errors;
+  const std::optional<InputScript> script = InputScript::Parse(text, kFile, errors);
+  ASSERT_TRUE(script) << errors.ToString() << "a frame and a time cannot be ordered before the run";
+  ASSERT_EQ(script->events.size(), 4u);
+  EXPECT_EQ(script->events[0].kind, InputEvent::Kind::HoldUi);
+  EXPECT_EQ(script->events[0].name, "/HUD/FireButton");
+  EXPECT_EQ(script->events[0].holdFor, 0) << "held until released";
+  EXPECT_EQ(script->events[1].kind, InputEvent::Kind::Release);
+  EXPECT_EQ(script->events[1].name, "/HUD/FireButton");
+  EXPECT_EQ(script->events[2].holdFor, 0.5);
+}
+
 TEST(InputScriptParse, AnEmptyTimelineIsAScript) {
   LoadErrors errors;
   const std::optional<InputScript> script = InputScript::Parse(R"({"events": []})", kFile, errors);
@@ -110,7 +129,7 @@ const std::vector<BrokenScript> kBrokenScripts = {
     {"NoTiming", R"({"events": [{"press": "Fire1"}]})",
      {kP + "/events/0: missing \"t\" (seconds) or \"frame\" (frame number)"}},
     {"NoAction", R"({"events": [{"t": 1}]})",
-     {kP + "/events/0: missing an action (axis, press, hold, key, click or slide)"}},
+     {kP + "/events/0: missing an action (axis, press, hold, release, key, click or slide)"}},
     {"TwoActions", R"({"events": [{"t": 1, "press": "Fire1", "click": "/Canvas/Ok"}]})",
      {kP + "/events/0: one action per event, got press and click"}},
     {"HoldWithoutFor", R"({"events": [{"t": 1, "hold": "Fire1"}]})",
@@ -131,6 +150,17 @@ const std::vector<BrokenScript> kBrokenScripts = {
     {"KeyNone", R"({"events": [{"t": 1, "key": "None"}]})",
      {kP + "/events/0/key: unknown key name \"None\" (key names look like \"A\", \"Alpha1\", \"Space\", "
            "\"Escape\", \"UpArrow\", \"F1\")"}},
+    {"ReleaseOfNothingHeld", R"({"events": [{"frame": 4, "hold": "/HUD/Fire"}, {"frame": 6, "release": "/HUD/Jump"}]})",
+     {kP + "/events/1/release: nothing to release: no \"hold\" of \"/HUD/Jump\" comes before it"}},
+    {"ReleaseBeforeItsHold",
+     R"({"events": [{"t": 1, "release": "/HUD/Fire"}, {"t": 2, "hold": "/HUD/Fire"},
+                    {"frame": 3, "release": "/HUD/Jump"}, {"frame": 3, "hold": "/HUD/Jump"}]})",
+     {kP + "/events/0/release: nothing to release: no \"hold\" of \"/HUD/Fire\" comes before it",
+      kP + "/events/2/release: nothing to release: no \"hold\" of \"/HUD/Jump\" comes before it"}},
+    {"ReleaseOfAButtonName", R"({"events": [{"frame": 4, "hold": "Fire1", "for": 1}, {"frame": 6, "release": "Fire1"}]})",
+     {kP + "/events/1/release: expected a UI path starting with \"/\", got \"Fire1\""}},
+    {"ReleaseWithFor", R"({"events": [{"frame": 4, "hold": "/HUD/Fire"}, {"frame": 6, "release": "/HUD/Fire", "for": 1}]})",
+     {kP + "/events/1/for: \"for\" only goes with \"hold\" and \"key\""}},
     {"ClickRelativePath", R"({"events": [{"frame": 4, "click": "Canvas/Ok"}]})",
      {kP + "/events/0/click: expected a UI path starting with \"/\", got \"Canvas/Ok\""}},
     {"SlideWithoutValue", R"({"events": [{"frame": 4, "slide": "/Canvas/Volume"}]})",
@@ -140,7 +170,7 @@ const std::vector<BrokenScript> kBrokenScripts = {
     {"ForWithSlide", R"({"events": [{"frame": 4, "slide": "/Canvas/Volume", "value": 1, "for": 2}]})",
      {kP + "/events/0/for: \"for\" only goes with \"hold\" and \"key\""}},
     {"ValueAloneIsNoAction", R"({"events": [{"frame": 4, "value": 1}]})",
-     {kP + "/events/0: missing an action (axis, press, hold, key, click or slide)"}},
+     {kP + "/events/0: missing an action (axis, press, hold, release, key, click or slide)"}},
     {"ValueText", R"({"events": [{"frame": 4, "slide": "/Canvas/Volume", "value": "loud"}]})",
      {kP + "/events/0/value: expected a number, got \"loud\""}},
     {"ValueTooLargeForTheControl", R"({"events": [{"frame": 4, "slide": "/Canvas/Volume", "value": 1e39}]})",
@@ -159,7 +189,7 @@ const std::vector<BrokenScript> kBrokenScripts = {
     {"AxisNameIsEscapedInThePointer", R"({"events": [{"t": 0, "axis": {"Look/Up": null}}]})",
      {kP + "/events/0/axis/Look~1Up: expected a number, got null"}},
     {"TypoInAKey", R"({"events": [{"t": 1, "hold": "Fire1", "fro": 2}]})",
-     {kP + "/events/0/fro: unknown key \"fro\" (an event has t, frame, axis, press, hold, for, key, click, slide or value)",
+     {kP + "/events/0/fro: unknown key \"fro\" (an event has t, frame, axis, press, hold, release, for, key, click, slide or value)",
       kP + "/events/0: \"hold\" needs \"for\" (seconds to hold)"}},
     {"EventNotAnObject", R"({"events": ["press"]})", {kP + "/events/0: expected an event object, got \"press\""}},
     {"LongTextIsShortened", R"({"events": [{"t": "a very long piece of text that goes on and on", "press": "J"}]})",

@@ -7,14 +7,18 @@
 #include "platform/input/input_script.h"
 
 void PrintTo(const UiAction& action, std::ostream* os) {
-  *os << (action.value ? "slide " : "click ") << action.path;
-  if (action.value) *os << " to " << *action.value;
+  *os << UiActionName(action.kind) << " " << action.path;
+  if (action.kind == UiAction::Kind::Slide) *os << " to " << action.value;
 }
 
 namespace {
 
-UiAction ClickOn(std::string path) { return {.path = std::move(path), .value = std::nullopt}; }
-UiAction SlideTo(std::string path, float value) { return {.path = std::move(path), .value = value}; }
+UiAction ClickOn(std::string path) { return {.kind = UiAction::Kind::Click, .path = std::move(path)}; }
+UiAction HoldOn(std::string path) { return {.kind = UiAction::Kind::Hold, .path = std::move(path)}; }
+UiAction ReleaseOf(std::string path) { return {.kind = UiAction::Kind::Release, .path = std::move(path)}; }
+UiAction SlideTo(std::string path, float value) {
+  return {.kind = UiAction::Kind::Slide, .path = std::move(path), .value = value};
+}
 
 InputScript ScriptFrom(const std::string& text) {
   LoadErrors errors;
@@ -170,6 +174,30 @@ TEST_F(ScriptRun, SlidesComeOnceOnTheirFrameInFileOrderWithClicks) {
       {}};
   EXPECT_EQ(ui, expected);
   EXPECT_TRUE(player_->finished()) << "a slide holds nothing down";
+}
+
+TEST_F(ScriptRun, AUiHoldLastsToItsReleaseOrForItsSeconds) {
+  // /Fire is released by the script; /Jump after its 0.05 s (frame 5 at 0.02 s a frame), before
+  // that frame's new hold of it; /Aim's explicit release comes before its time is up.
+  Start(R"({"events": [{"frame": 2, "hold": "/HUD/Fire"}, {"frame": 4, "release": "/HUD/Fire"},
+                       {"frame": 2, "hold": "/HUD/Jump", "for": 0.05}, {"frame": 5, "hold": "/HUD/Jump"},
+                       {"frame": 6, "hold": "/HUD/Aim", "for": 1}, {"frame": 7, "release": "/HUD/Aim"}]})",
+        0.02f);
+  std::vector<std::vector<UiAction>> ui;
+  for (int i = 0; i < 8; ++i) ui.push_back(Step());
+  const std::vector<std::vector<UiAction>> expected = {
+      {},
+      {HoldOn("/HUD/Fire"), HoldOn("/HUD/Jump")},
+      {},
+      {ReleaseOf("/HUD/Fire")},
+      {ReleaseOf("/HUD/Jump"), HoldOn("/HUD/Jump")},
+      {HoldOn("/HUD/Aim")},
+      {ReleaseOf("/HUD/Aim")},
+      {}};
+  EXPECT_EQ(ui, expected);
+  EXPECT_TRUE(player_->finished()) << "the early release leaves no timed release behind";
+  for (int i = 0; i < 60; ++i) EXPECT_TRUE(Step().empty()) << "frame " << frame_;
+  EXPECT_FALSE(input_.GetButton("/HUD/Fire")) << "a UI hold goes to the UI, not to a virtual button";
 }
 
 TEST_F(ScriptRun, KeyPressLastsOneFrame) {

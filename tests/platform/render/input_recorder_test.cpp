@@ -1,5 +1,6 @@
 // A play session recorded in the window replays headless to the same result: the recording is
-// made from real window events (keys, mouse buttons, mouse look, a UI click, a slider dragged),
+// made from real window events (keys, mouse buttons, mouse look, a UI click, a slider dragged, a
+// hold button pressed),
 // written as an input script file, read back and played into a fresh headless engine with the
 // same frame times.
 
@@ -12,6 +13,7 @@
 #include "platform/time/time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/hold_button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
@@ -35,6 +37,9 @@ struct WalkerState {
   int transforms = 0;
   int clicks = 0;
   int emoteFrames = 0;  // a plain key held down
+  int boostFrames = 0;  // the hold button's virtual button held
+  std::vector<long> boostDowns;  // frames of the hold button's onPointerDown
+  std::vector<long> boostUps;    // and of its onPointerUp
   std::vector<std::pair<long, float>> volumeHeard;  // frame and value of each change of the slider
   std::vector<float> volumeRead;                    // the slider's value as each Update read it
 };
@@ -53,11 +58,12 @@ class Walker : public Script, public WalkerState {
     look += Input::GetAxis("Mouse X") - 2 * Input::GetAxis("Mouse Y");
     if (Input::GetKeyDown(KeyCode::C)) ++transforms;
     if (Input::GetKey(KeyCode::E)) ++emoteFrames;
+    if (Input::GetButton("Boost")) ++boostFrames;
   }
 };
 
-// The same scene in both runs: the walker, a button (reference rectangle 0,0 200x100) and a
-// volume slider (400,0 400x100, values 0 to 1).
+// The same scene in both runs: the walker, a button (reference rectangle 0,0 200x100), a
+// volume slider (400,0 400x100, values 0 to 1) and a hold button for "Boost" (0,400 200x100).
 Walker* BuildScene(Engine& engine) {
   Walker* walker = engine.world().CreateGameObject("Player")->AddComponent<Walker>();
   GameObject* canvas = engine.world().CreateGameObject("Canvas");
@@ -67,11 +73,17 @@ Walker* BuildScene(Engine& engine) {
   button->AddComponent<Button>()->onClick.AddListener([walker] { ++walker->clicks; });
   walker->volume = MakeUiRect(engine.world(), "Volume", canvas, {400, 0}, {400, 100})->AddComponent<Slider>();
   walker->volume->AddValueListener([walker](float v) { walker->volumeHeard.emplace_back(Time::frameCount(), v); });
+  GameObject* boostObject = MakeUiRect(engine.world(), "Boost", canvas, {0, 400}, {200, 100});
+  boostObject->AddComponent<Image>();
+  auto* boost = boostObject->AddComponent<HoldButton>();
+  boost->virtualButton = "Boost";
+  boost->onPointerDown.AddListener([walker] { walker->boostDowns.push_back(Time::frameCount()); });
+  boost->onPointerUp.AddListener([walker] { walker->boostUps.push_back(Time::frameCount()); });
   return walker;
 }
 
-// What the player does, by frame. The window is 320 x 180: (20, 170) is on the button, and the
-// slider spans x 100 to 200 at y 170 (x 120 is a fifth along).
+// What the player does, by frame. The window is 320 x 180: (20, 170) is on the button, the
+// slider spans x 100 to 200 at y 170 (x 120 is a fifth along), and (20, 65) is on the hold button.
 std::vector<SDL_Event> EventsOfFrame(int frame) {
   switch (frame) {
     case 2: return {KeyEvent(SDL_SCANCODE_W, true)};
@@ -94,6 +106,10 @@ std::vector<SDL_Event> EventsOfFrame(int frame) {
     case 31: return {MotionEvent(180, 170), MouseButtonEvent(SDL_BUTTON_LEFT, false, 180, 170)};
     case 32: return {MotionEvent(130, 170)};  // the button is up: no drag
     case 34: return {MouseButtonEvent(SDL_BUTTON_LEFT, true, 110, 170), MotionEvent(140, 170), MouseButtonEvent(SDL_BUTTON_LEFT, false, 140, 170)};
+    case 35: return {MouseButtonEvent(SDL_BUTTON_LEFT, true, 20, 65)};
+    case 37: return {MotionEvent(60, 100)};  // slides off the hold button, which stays held
+    case 38: return {MouseButtonEvent(SDL_BUTTON_LEFT, false, 60, 100)};
+    case 39: return {MouseButtonEvent(SDL_BUTTON_LEFT, true, 20, 65), MouseButtonEvent(SDL_BUTTON_LEFT, false, 20, 65)};
     default: return {};
   }
 }
@@ -120,6 +136,7 @@ TEST(InputRecorder, ARecordedSessionReplaysHeadlessToTheSameResult) {
     engine.AddSystem(*render);
     engine.AddSystem(recorder);
     Walker* walker = BuildScene(engine);
+    recorder.OnSceneLoaded(engine.world().activeScene());  // learns "Boost", as when a scene loads
     for (int frame = 1; frame <= kFrames; ++frame) {
       for (SDL_Event event : EventsOfFrame(frame)) ASSERT_EQ(SDL_PushEvent(&event), 1);
       engine.Tick(kFrameTime);
@@ -136,6 +153,14 @@ TEST(InputRecorder, ARecordedSessionReplaysHeadlessToTheSameResult) {
   EXPECT_EQ(recorded.transforms, 1);
   EXPECT_EQ(recorded.clicks, 1);
   EXPECT_EQ(recorded.emoteFrames, 8);
+  EXPECT_EQ(recorded.boostFrames, 4) << "held on frames 35 to 37, tapped on 39";
+  EXPECT_EQ(recorded.boostDowns, (std::vector<long>{35, 39}));
+  EXPECT_EQ(recorded.boostUps, (std::vector<long>{38, 39}));
+  // The hold button is written as its own hold and release, not again as a hold of "Boost".
+  for (const char* line : {R"({"frame":35,"hold":"/Canvas/Boost"})", R"({"frame":38,"release":"/Canvas/Boost"})",
+                           R"({"frame":39,"hold":"/Canvas/Boost"})", R"({"frame":39,"release":"/Canvas/Boost"})"})
+    EXPECT_NE(scriptText.find(line), std::string::npos) << line << " in\n" << scriptText;
+  EXPECT_EQ(scriptText.find("\"hold\":\"Boost\""), std::string::npos) << scriptText;
   EXPECT_NE(recorded.look, 0.0f);
   EXPECT_GT(recorded.position.z, 0.0f);
   // Two moves in a frame are two changes the game hears.
@@ -168,6 +193,9 @@ TEST(InputRecorder, ARecordedSessionReplaysHeadlessToTheSameResult) {
   EXPECT_EQ(replayed->transforms, recorded.transforms);
   EXPECT_EQ(replayed->clicks, recorded.clicks);
   EXPECT_EQ(replayed->emoteFrames, recorded.emoteFrames);
+  EXPECT_EQ(replayed->boostFrames, recorded.boostFrames);
+  EXPECT_EQ(replayed->boostDowns, recorded.boostDowns);
+  EXPECT_EQ(replayed->boostUps, recorded.boostUps);
   EXPECT_EQ(replayed->volumeHeard, recorded.volumeHeard) << scriptText;
   EXPECT_EQ(replayed->volumeRead, recorded.volumeRead);
 }
@@ -274,6 +302,44 @@ TEST_F(SliderRecording, WritesASlideForEachChangeTheDragMadeOnItsFrame) {
             "  {\"frame\":10,\"slide\":\"/Canvas/Volume\",\"value\":0.75}\n"
             "]}\n");
   EXPECT_FLOAT_EQ(gauge->value(), 0);
+}
+
+TEST(HoldButtonRecording, SeveralFingersAreOneHoldAndALostFocusEndsIt) {
+  Engine engine{EngineConfig{}};
+  UiSystem ui;
+  InputRecorder recorder(&ui);
+  engine.AddSystem(ui);
+  engine.AddSystem(recorder);
+  GameObject* canvas = engine.world().CreateGameObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  MakeUiRect(engine.world(), "Fire", canvas, {0, 0}, {200, 200})->AddComponent<HoldButton>()->virtualButton = "Fire1";
+  RecordedPointer pointer(ui, recorder);
+
+  const auto frame = [&] { engine.Tick(0.02f); };
+  pointer.Down({50, 50}, 1);  // 1: two fingers hold it
+  pointer.Down({60, 60}, 4);
+  frame();
+  pointer.Down({150, 150}, 2);  // 2: a third joins, the second lifts
+  pointer.Up({60, 60}, 4);
+  frame();
+  pointer.Up({50, 50}, 1);  // 3: the first lifts; the third still holds
+  frame();
+  pointer.Cancel();  // 4: the window lost focus
+  frame();
+  pointer.Down({100, 100}, 3);  // 5: a tap on the last frame recorded
+  pointer.Up({100, 100}, 3);
+  frame();
+  engine.RemoveSystem(recorder);
+  engine.RemoveSystem(ui);
+
+  // Fire1 was held by the button alone, so the holds of its path say all of it.
+  EXPECT_EQ(recorder.ToJsonText(),
+            "{\"events\": [\n"
+            "  {\"frame\":1,\"hold\":\"/Canvas/Fire\"},\n"
+            "  {\"frame\":4,\"release\":\"/Canvas/Fire\"},\n"
+            "  {\"frame\":5,\"hold\":\"/Canvas/Fire\"},\n"
+            "  {\"frame\":5,\"release\":\"/Canvas/Fire\"}\n"
+            "]}\n");
 }
 
 TEST_F(SliderRecording, ARecorderGoneMidDragLeavesTheSliderWorking) {

@@ -13,6 +13,7 @@
 #include "platform/services/ads_service.h"
 #include "platform/services/consent_dialog.h"
 #include "platform/time/time.h"
+#include "platform/ui/ui_system.h"
 #include "services_fixture.h"
 
 namespace {
@@ -25,7 +26,7 @@ class LoadingProbe : public Script {
   static void Describe(Fields<LoadingProbe>& f) { f.Method("StartDisclaimer", &LoadingProbe::StartDisclaimer); }
 };
 
-// The start screen: the consent panel with its two answer buttons, and the loading screen.
+// The start screen: the consent panel with its two answer buttons side by side, and the loading screen.
 std::string ConsentScene(const std::string& rememberKey) {
   return R"({"objects": [
     {"name": "Loading", "components": [{"type": "ServicesLoadingProbe"}]},
@@ -34,9 +35,13 @@ std::string ConsentScene(const std::string& rememberKey) {
          rememberKey + R"(",
          "onAnswered": [{"target": {"ref": "/Loading"}, "method": "StartDisclaimer"}]}],
        "children": [
-        {"name": "Yes", "components": [{"type": "Button", "onClick": [
+        {"name": "Yes", "components": [{"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+                                         "anchoredPosition": [-150, 0], "sizeDelta": [200, 64]},
+                                        {"type": "Button", "onClick": [
           {"target": {"ref": "/Canvas/Consent", "component": "ConsentDialog"}, "method": "Accept"}]}]},
-        {"name": "No", "components": [{"type": "Button", "onClick": [
+        {"name": "No", "components": [{"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+                                        "anchoredPosition": [150, 0], "sizeDelta": [200, 64]},
+                                       {"type": "Button", "onClick": [
           {"target": {"ref": "/Canvas/Consent", "component": "ConsentDialog"}, "method": "Decline"}]}]}]}]}]})";
 }
 
@@ -55,6 +60,7 @@ class ConsentTest : public ::testing::Test {
     EngineConfig config;
     config.dataDir = data.path();
     engine.emplace(config);
+    engine->AddSystem(ui);
     engine->AddSystem(ads);
     Content::SetRoot(content.path());
     LoadErrors errors;
@@ -65,7 +71,7 @@ class ConsentTest : public ::testing::Test {
     return *engine;
   }
   ~ConsentTest() override {
-    if (engine) engine->RemoveSystem(ads);
+    if (engine) engine->RemoveSystem(ads), engine->RemoveSystem(ui);
     engine.reset();
     Content::SetRoot({});
   }
@@ -74,6 +80,7 @@ class ConsentTest : public ::testing::Test {
 
   ScratchFolder data;
   ScratchFolder content;
+  UiSystem ui;
   AdsService ads;
   std::optional<Engine> engine;
 };

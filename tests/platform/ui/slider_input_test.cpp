@@ -98,10 +98,10 @@ TEST_F(SliderInputTest, ASlideThatCannotWorkChangesNothingAndSaysWhy) {
   locked->AddValueListener([this](float v) { heard.emplace_back(Time::frameCount(), v); });
 
   const std::vector<BadSlide> cases = {
-      {"nothing there", "/Canvas/Nope", "slide: no active object at /Canvas/Nope", true},
-      {"not a scene path", "Canvas/Volume", "slide: no active object at Canvas/Volume", true},
-      {"a button", "/Canvas/Ok", "slide: /Canvas/Ok has no control that takes a value", true},
-      {"a disabled slider", "/Canvas/Off", "slide: /Canvas/Off has no control that takes a value", true},
+      {"nothing there", "/Canvas/Nope", "slide /Canvas/Nope at frame 1: no active object there", true},
+      {"not a scene path", "Canvas/Volume", "slide Canvas/Volume at frame 2: no active object there", true},
+      {"a button", "/Canvas/Ok", "slide /Canvas/Ok at frame 3: no control there takes a value", true},
+      {"a disabled slider", "/Canvas/Off", "slide /Canvas/Off at frame 4: nothing at its centre (200, 310) takes the pointer", true},
       {"a slider that is not interactable", "/Canvas/Locked", "slide: /Canvas/Locked is not interactable now", false},
   };
   for (const BadSlide& c : cases) {
