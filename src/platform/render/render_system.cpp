@@ -20,7 +20,6 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(Window& window, UiSystem* ui,
 
 RenderSystem::RenderSystem(Window& window, UiSystem* ui, const RenderSystemOptions& options)
     : window_(window), ui_(ui), options_(options), desktop_(ui) {
-  desktop_.SetLookSensitivity(options.lookSensitivity);
   desktop_.SetWindowSize(window.size());
 }
 

@@ -22,8 +22,6 @@ class Window;
 
 struct RenderSystemOptions {
   RendererOptions renderer;
-  /// Multiplies mouse and stick look; more than 0.
-  float lookSensitivity = 1.0f;
   /// Where F12 screenshots go when the desktop names no pictures folder.
   std::filesystem::path screenshotFallback;
 };

@@ -3,6 +3,10 @@
 // queued as they arrive and delivered at frame step 1, so button clicks run before Start and
 // Update and the on-screen controls' virtual input counts from that frame on. The desktop
 // window feeds it from its events, tests feed it directly; both get the same hit-testing.
+// A held control that a panel covers, that is hidden, whose canvas is switched off or that
+// stops taking presses lets go on that frame (its axes back to 0, a hold button up), checked
+// after the frame's events and again after Update, so a pause panel opened by a tap or by
+// game code never leaves fire held or the stick steering under it.
 //
 //   UiSystem ui;
 //   engine.AddSystem(ui);
@@ -46,6 +50,7 @@ class UiSystem : public EngineSystem {
   /// After the window's event reader (priority 0), so this frame's events are delivered this frame.
   int priority() const override { return 100; }
   void BeginFrame() override;
+  void AfterUpdate(float dt) override;
   void OnSceneUnloading(Scene& scene) override;
 
   /// Pointer positions are reference pixels (1280x720, origin bottom left); see reference_canvas.h.
@@ -80,6 +85,9 @@ class UiSystem : public EngineSystem {
   void Down(int pointerId, Vector2 position);
   void Move(int pointerId, Vector2 position);
   void Up(int pointerId, Vector2 position, bool mayClick);
+  /// Ends, without a click, every press whose control a new press where it began would no
+  /// longer reach, or that takes no presses now.
+  void ReleaseLostPresses();
 
   std::vector<QueuedEvent> queue_;
   std::map<int, Press> presses_;
