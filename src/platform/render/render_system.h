@@ -56,6 +56,8 @@ class RenderSystem : public EngineSystem {
 
  private:
   RenderSystem(Window& window, UiSystem* ui, const RenderSystemOptions& options);
+  /// The window's shape to the cameras and the canvases.
+  void ApplyScreenShape();
   /// Takes one event; `input` is null while no engine runs (events still reach the window).
   void Handle(const SDL_Event& event, VirtualInput* input);
   void ApplyPointerState(const VirtualInput& input);
