@@ -5,7 +5,6 @@
 // in their corners, with whole labels.
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -23,6 +22,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/ui_system.h"
+#include "png_file.h"
 #include "sdl_events.h"
 #include "support/child_process.h"
 #include "support/scratch_dir.h"
@@ -177,16 +177,7 @@ TEST_P(HudWindow, ATapOnPauseLetsGoOfFireAndTheStickOnThatFrame) {
 // The game's own screenshot of the HUD: the shape the player sees.
 class HudScreenshot : public ::testing::TestWithParam<WindowShape> {
  protected:
-  struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-    std::array<int, 3> At(int x, int y) const {
-      const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
-      return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-  };
-
-  std::optional<Picture> Shoot() {
+  std::optional<Png> Shoot() {
     WriteHudContent(scratch.path() / "content");
     const fs::path shot = scratch.path() / "hud.png";
     const WindowShape s = GetParam();
@@ -201,12 +192,8 @@ class HudScreenshot : public ::testing::TestWithParam<WindowShape> {
                                           shot.string(), "--frames", "3"},
                                          environment);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    Picture picture;
-    int channels = 0;
-    unsigned char* data = stbi_load(shot.c_str(), &picture.width, &picture.height, &channels, 4);
-    if (!data) return std::nullopt;
-    picture.rgba.assign(data, data + static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4);
-    stbi_image_free(data);
+    std::optional<Png> picture = ReadPng(shot);
+    if (!picture) return std::nullopt;
     // Kept beside the tests for a person to look at.
     fs::copy_file(shot, fs::current_path() / ("window_hud_" + std::to_string(s.width) + "x" + std::to_string(s.height) + ".png"),
                   fs::copy_options::overwrite_existing);
@@ -222,7 +209,7 @@ bool White(std::array<int, 3> c) { return c[0] > 200 && c[1] > 200 && c[2] > 200
 
 TEST_P(HudScreenshot, ShowsTheControlsRoundInTheirCornersWithWholeLabels) {
   ASSERT_TRUE(XvfbDisplay::Shared().running()) << XvfbDisplay::Shared().error();
-  const std::optional<Picture> png = Shoot();
+  const std::optional<Png> png = Shoot();
   ASSERT_TRUE(png);
   const WindowShape s = GetParam();
   const float k = s.k();
