@@ -19,7 +19,7 @@ struct GameSettings {
   int windowHeight = 720;  // kMinHeight..kMaxSide
   bool fullscreen = false;
   float masterVolume = 1.0f;     // 0..1
-  float lookSensitivity = 1.0f;  // 0.05..20, multiplies mouse and stick look
+  float lookSensitivity = 1.0f;  // 0.05..20, multiplies mouse, stick and look-pad look
   int frameCap = 60;             // frames per second, 10..1000; 0: as fast as the display refreshes
 
   friend bool operator==(const GameSettings&, const GameSettings&) = default;

@@ -75,7 +75,6 @@ int RunWindowed(const CommandLine& options, const std::filesystem::path& executa
   const EngineConfig config = RunEngineConfig(options, executable, /*headless=*/false);
   GameSystems systems(config);
   RenderSystemOptions renderOptions;
-  renderOptions.lookSensitivity = settings.lookSensitivity;
   renderOptions.screenshotFallback = config.dataDir / "screenshots";
   error = systems.AddWindow(*window, renderOptions);
   if (!error.empty()) {
@@ -91,6 +90,7 @@ int RunWindowed(const CommandLine& options, const std::filesystem::path& executa
   systems.Attach(engine);
   if (recorder) engine.AddSystem(*recorder);
   AudioListener::SetVolume(settings.masterVolume);
+  engine.input().SetLookSensitivity(settings.lookSensitivity);
   // 3. The first scene, as a headless run starts it.
   if (const std::optional<int> failed = StartFirstScene(engine, options, script)) return *failed;
 

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <stb_image.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "png_file.h"
 #include "support/child_process.h"
 #include "platform/input/input_script.h"
 #include "xvfb_display.h"
@@ -18,26 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Png {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgba;
-  std::array<int, 3> At(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
-    return {rgba[i], rgba[i + 1], rgba[i + 2]};
-  }
-};
-
-std::optional<Png> ReadPng(const fs::path& file) {
-  Png png;
-  int channels = 0;
-  unsigned char* data = stbi_load(file.c_str(), &png.width, &png.height, &channels, 4);
-  if (!data) return std::nullopt;
-  png.rgba.assign(data, data + static_cast<std::size_t>(png.width) * static_cast<std::size_t>(png.height) * 4);
-  stbi_image_free(data);
-  return png;
-}
 
 bool Near(std::array<int, 3> actual, std::array<int, 3> expected, int tolerance) {
   for (int i = 0; i < 3; ++i)

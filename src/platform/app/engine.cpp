@@ -154,6 +154,9 @@ void Engine::Tick(float realDt) {
 namespace Input {
 float GetAxis(std::string_view axis) { return Engine::Current().input().GetAxis(axis); }
 float GetAxisRaw(std::string_view axis) { return Engine::Current().input().GetAxis(axis); }
+Vector2 GetAxisVector(std::string_view horizontal, std::string_view vertical) {
+  return Engine::Current().input().GetAxisVector(horizontal, vertical);
+}
 bool GetButton(std::string_view button) { return Engine::Current().input().GetButton(button); }
 bool GetButtonDown(std::string_view button) { return Engine::Current().input().GetButtonDown(button); }
 bool GetButtonUp(std::string_view button) { return Engine::Current().input().GetButtonUp(button); }

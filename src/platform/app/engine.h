@@ -127,6 +127,8 @@ class Engine {
 namespace Input {
 float GetAxis(std::string_view axis);
 float GetAxisRaw(std::string_view axis);
+/// The move vector of two axes, at most 1 long (see virtual_input.h).
+Vector2 GetAxisVector(std::string_view horizontal, std::string_view vertical);
 bool GetButton(std::string_view button);
 bool GetButtonDown(std::string_view button);
 bool GetButtonUp(std::string_view button);

@@ -119,6 +119,10 @@ void VirtualInput::Reset() {
   mousePosition_ = Vector2{0.0f};
 }
 
+void VirtualInput::SetLookSensitivity(float sensitivity) {
+  lookSensitivity_ = std::isfinite(sensitivity) && sensitivity > 0 ? sensitivity : 1.0f;
+}
+
 // --- reading ---
 
 float VirtualInput::GetAxis(std::string_view axis) const {
@@ -127,6 +131,12 @@ float VirtualInput::GetAxis(std::string_view axis) const {
   float sum = 0.0f;
   for (int s = 0; s < kSources; ++s) sum += it->second.value[s] + it->second.frameDelta[s];
   return IsPointerAxis(axis) ? sum : std::clamp(sum, -1.0f, 1.0f);
+}
+
+Vector2 VirtualInput::GetAxisVector(std::string_view horizontal, std::string_view vertical) const {
+  const Vector2 v{GetAxis(horizontal), GetAxis(vertical)};
+  const float length = std::hypot(v.x, v.y);
+  return length > 1.0f ? v / length : v;
 }
 
 const VirtualInput::ButtonState* VirtualInput::FindButton(std::string_view name) const {

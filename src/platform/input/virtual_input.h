@@ -3,6 +3,14 @@
 // keyboard/mouse/gamepad mapping, input scripts), plus plain keys, the back key and pointer lock.
 // Edges (down/up) are computed once per frame in BeginFrame, so GetButtonDown is true for exactly
 // one frame per press, whoever reads it.
+//
+// Moving: the game's movement controllers read the move stick as one vector,
+// GetAxisVector("Horizontal", "Vertical"), whose length is at most 1, so a keyboard diagonal is
+// no faster than the on-screen stick's or a gamepad's; GetAxis reads one axis on its own (steering
+// alone, a throttle), each clamped to [-1, 1] but not the pair.
+//
+// Looking: the player's look sensitivity multiplies every look source alike (the mouse, a
+// gamepad stick, the on-screen look pad), so the one setting in the settings file turns them all.
 
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +60,9 @@ class VirtualInput {
   // --- read by the game ---
   /// Sum of every source, clamped to [-1, 1]; the pointer axes are unclamped. Unknown axes read 0.
   float GetAxis(std::string_view axis) const;
+  /// Two axes as one vector (GetAxis of each), scaled down to length 1 when longer: the move
+  /// vector, with a diagonal as long as a straight push.
+  Vector2 GetAxisVector(std::string_view horizontal, std::string_view vertical) const;
   /// Held by any source right now, or tapped (pressed and released) before this frame began.
   bool GetButton(std::string_view button) const;
   bool GetButtonDown(std::string_view button) const;
@@ -70,6 +81,11 @@ class VirtualInput {
   /// Pointer position in reference-canvas pixels (1280x720, origin bottom left).
   Vector2 mousePosition() const { return mousePosition_; }
   void SetMousePosition(Vector2 position) { mousePosition_ = position; }
+
+  /// The player's look sensitivity, multiplying mouse, gamepad-stick and look-pad look; more than
+  /// 0 (anything else is taken as 1). A setting, so Reset keeps it.
+  void SetLookSensitivity(float sensitivity);
+  float lookSensitivity() const { return lookSensitivity_; }
 
   /// Everything back to rest (a new engine, a scene-independent reset in tests).
   void Reset();
@@ -117,4 +133,5 @@ class VirtualInput {
   CursorLockMode lockState_ = CursorLockMode::None;
   bool cursorVisible_ = true;
   Vector2 mousePosition_{0.0f};
+  float lookSensitivity_ = 1.0f;
 };

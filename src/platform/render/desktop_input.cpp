@@ -25,7 +25,7 @@ void DesktopInput::Handle(const SDL_Event& event, VirtualInput& input) {
       const Vector2 at = ToReference(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
       if (!locked) input.SetMousePosition(at);
       if (locked || rightHeld_) {
-        const float scale = kMouseLookScale * sensitivity_;
+        const float scale = kMouseLookScale * input.lookSensitivity();
         input.AddAxisDelta(InputSource::Desktop, "Mouse X", static_cast<float>(event.motion.xrel) * scale);
         input.AddAxisDelta(InputSource::Desktop, "Mouse Y", -static_cast<float>(event.motion.yrel) * scale);
       }
@@ -129,7 +129,7 @@ void DesktopInput::Finger(std::int64_t finger, std::uint32_t type, Vector2 at) {
 }
 
 void DesktopInput::EndEvents(float dt, VirtualInput& input) {
-  gamepads_.Update(dt, kStickLookRate * sensitivity_, input);
+  gamepads_.Update(dt, kStickLookRate * input.lookSensitivity(), input);
 }
 
 void DesktopInput::ReleaseAll(VirtualInput& input) {

@@ -30,7 +30,7 @@ class DesktopInput {
 
   /// The mouse's UI pointer id; fingers get ids from 1 up.
   static constexpr int kMousePointer = 0;
-  /// Look axis units per mouse pixel, before the player's sensitivity.
+  /// Look axis units per mouse pixel, before the player's sensitivity (VirtualInput::lookSensitivity).
   static constexpr float kMouseLookScale = 0.1f;
   /// Look axis units per second with a gamepad stick at full tilt, before the sensitivity.
   static constexpr float kStickLookRate = 40.0f;
@@ -40,8 +40,6 @@ class DesktopInput {
 
   /// The window's size in window coordinates, for turning the mouse into reference pixels.
   void SetWindowSize(PixelSize size) { windowSize_ = size; }
-  /// Multiplies mouse and stick look; more than 0.
-  void SetLookSensitivity(float sensitivity) { sensitivity_ = sensitivity; }
   void SetPointerObserver(PointerObserver observer) { observer_ = std::move(observer); }
 
   /// Feeds one window event into `input` and the UI; others are ignored.
@@ -60,7 +58,6 @@ class DesktopInput {
 
   UiSystem* ui_;
   PixelSize windowSize_{1280, 720};
-  float sensitivity_ = 1.0f;
   std::set<int> heldScancodes_;
   bool leftOnUi_ = false;     // the left button's press went to the UI
   bool leftFires_ = false;    // the left button's press holds Fire1

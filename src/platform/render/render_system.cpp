@@ -9,6 +9,7 @@
 #include "platform/render/screenshot.h"
 #include "platform/render/ui_overlay.h"
 #include "platform/render/window.h"
+#include "platform/ui/canvas.h"
 
 std::unique_ptr<RenderSystem> RenderSystem::Create(Window& window, UiSystem* ui, const RenderSystemOptions& options,
                                                    std::string& error) {
@@ -20,11 +21,14 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(Window& window, UiSystem* ui,
 
 RenderSystem::RenderSystem(Window& window, UiSystem* ui, const RenderSystemOptions& options)
     : window_(window), ui_(ui), options_(options), desktop_(ui) {
-  desktop_.SetLookSensitivity(options.lookSensitivity);
   desktop_.SetWindowSize(window.size());
 }
 
-RenderSystem::~RenderSystem() { Camera::SetScreenAspect(0); }  // back to the reference shape
+RenderSystem::~RenderSystem() {
+  // Back to the reference shape.
+  Camera::SetScreenAspect(0);
+  Canvas::SetScreenAspect(0);
+}
 
 void RenderSystem::BeginFrame() {
   Engine* engine = Engine::TryCurrent();
@@ -32,13 +36,20 @@ void RenderSystem::BeginFrame() {
   SDL_Event event;
   while (Window::PollEvent(event)) Handle(event, input);
 
-  const PixelSize screen = window_.drawableSize();
-  Camera::SetScreenAspect(static_cast<float>(screen.width) / static_cast<float>(std::max(screen.height, 1)));
+  // Before the UI delivers this frame's pointers, so presses land on the layout that is drawn.
+  ApplyScreenShape();
   if (!input) return;
   // Stick look turns by the frame's real time, as the engine measured it (a long stall counts as
   // a tenth of a second).
   if (!paused_) desktop_.EndEvents(std::min(engine->time().unscaledDeltaTime, 0.1f), *input);
   ApplyPointerState(*input);
+}
+
+void RenderSystem::ApplyScreenShape() {
+  const PixelSize screen = window_.drawableSize();
+  const float aspect = static_cast<float>(screen.width) / static_cast<float>(std::max(screen.height, 1));
+  Camera::SetScreenAspect(aspect);
+  Canvas::SetScreenAspect(aspect);
 }
 
 void RenderSystem::ApplyPointerState(const VirtualInput& input) {
@@ -68,6 +79,7 @@ void RenderSystem::Handle(const SDL_Event& event, VirtualInput* input) {
           return;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           desktop_.SetWindowSize(window_.size());
+          ApplyScreenShape();  // a redraw while paused lays the UI out for the new shape
           redrawNeeded_ = true;
           return;
         case SDL_WINDOWEVENT_EXPOSED:

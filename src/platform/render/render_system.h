@@ -22,8 +22,6 @@ class Window;
 
 struct RenderSystemOptions {
   RendererOptions renderer;
-  /// Multiplies mouse and stick look; more than 0.
-  float lookSensitivity = 1.0f;
   /// Where F12 screenshots go when the desktop names no pictures folder.
   std::filesystem::path screenshotFallback;
 };
@@ -58,6 +56,8 @@ class RenderSystem : public EngineSystem {
 
  private:
   RenderSystem(Window& window, UiSystem* ui, const RenderSystemOptions& options);
+  /// The window's shape to the cameras and the canvases.
+  void ApplyScreenShape();
   /// Takes one event; `input` is null while no engine runs (events still reach the window).
   void Handle(const SDL_Event& event, VirtualInput* input);
   void ApplyPointerState(const VirtualInput& input);

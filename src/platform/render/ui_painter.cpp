@@ -10,16 +10,13 @@
 
 #include "platform/math/conventions.h"
 #include "platform/render/sprite_textures.h"
+#include "platform/render/text_wrap.h"
 #include "platform/render/ui_fonts.h"
 #include "platform/render/ui_geometry.h"
 #include "platform/render/ui_overlay.h"
 #include "platform/ui/reference_canvas.h"
 
 namespace {
-
-// How a control's look changes with its state, multiplied into its colour.
-constexpr Color kPressedTint{0.7f, 0.7f, 0.7f, 1.0f};
-constexpr Color kDisabledTint{0.6f, 0.6f, 0.6f, 0.5f};
 
 ImU32 Packed(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
@@ -61,15 +58,13 @@ void UiPainter::Item(const UiDrawItem& item) {
     case UiDrawItem::Kind::Slider:
       return Slider(item);
     case UiDrawItem::Kind::Text:
-      return Text(item.text, item.rect, item.alignment, static_cast<float>(item.fontSize), item.color,
+      return Text(item.text, item.rect, item.alignment, static_cast<float>(item.fontSize) * item.canvasScale.y, item.color,
                   item.font ? item.font->file : std::filesystem::path());
   }
 }
 
 void UiPainter::Image(const UiDrawItem& item) {
-  Color color = item.color;
-  if (!item.interactable) color = Math::Multiply(color, kDisabledTint);
-  else if (item.pressed) color = Math::Multiply(color, kPressedTint);
+  const Color color = item.color;
   const std::vector<Vector2> fan = FilledShape(item.imageType, item.fillMethod, item.fillOrigin, item.fillClockwise,
                                                item.fillAmount);
   if (fan.size() < 3) return;
@@ -97,10 +92,8 @@ void UiPainter::Image(const UiDrawItem& item) {
 }
 
 void UiPainter::Slider(const UiDrawItem& item) {
-  Color color = item.fillColor;
-  if (!item.interactable) color = Math::Multiply(color, kDisabledTint);
   const UiRect fill = SliderFill(item.rect, item.direction, item.fillAmount);
-  if (fill.size.x > 0 && fill.size.y > 0) Rect(fill, color);
+  if (fill.size.x > 0 && fill.size.y > 0) Rect(fill, item.fillColor);
 }
 
 void UiPainter::Rect(const UiRect& rect, const Color& color) {
@@ -114,41 +107,27 @@ void UiPainter::Text(std::string_view text, const UiRect& rect, TextAnchor align
                      const Color& color, const std::filesystem::path& fontFile) {
   const float pixels = std::max(1.0f, fontSize) * scale_.y;
   ImFont* face = fonts_.Face(fontFile, pixels);
-  const float scale = pixels / face->FontSize;
   const Vector2 topLeft = ToPixels({rect.min.x, rect.max().y});
   const Vector2 bottomRight = ToPixels({rect.max().x, rect.min.y});
   const float wrapWidth = bottomRight.x - topLeft.x;
 
-  // Lines: the text's own line breaks, then words wrapped at the rectangle's width.
-  std::vector<std::pair<const char*, const char*>> lines;
-  const char* const end = text.data() + text.size();
-  for (const char* start = text.data();;) {
-    const char* newline = std::find(start, end, '\n');
-    const char* p = start;
-    do {
-      const char* wrap = wrapWidth > 0 ? face->CalcWordWrapPositionA(scale, p, newline, wrapWidth) : newline;
-      if (wrap <= p) wrap = newline;
-      lines.emplace_back(p, wrap);
-      p = wrap;
-      while (p < newline && (*p == ' ' || *p == '\t')) ++p;
-    } while (p < newline);
-    if (newline == end) break;
-    start = newline + 1;
-  }
+  const std::vector<std::string_view> lines = WrapText(text, wrapWidth, [&](std::string_view line) {
+    return face->CalcTextSizeA(pixels, FLT_MAX, 0.0f, line.data(), line.data() + line.size()).x;
+  });
 
   const float height = pixels * static_cast<float>(lines.size());
   float y = topLeft.y;
   if (VerticallyMiddle(alignment)) y = (topLeft.y + bottomRight.y - height) * 0.5f;
   else if (AtBottom(alignment)) y = bottomRight.y - height;
   const ImU32 packed = Packed(color);
-  for (auto [from, to] : lines) {
-    const char* trimmed = to;
-    while (trimmed > from && trimmed[-1] == ' ') --trimmed;
-    const float width = face->CalcTextSizeA(pixels, FLT_MAX, 0.0f, from, trimmed).x;
+  for (const std::string_view line : lines) {
+    const char* from = line.data();
+    const char* to = from + line.size();
+    const float width = face->CalcTextSizeA(pixels, FLT_MAX, 0.0f, from, to).x;
     float x = topLeft.x;
     if (Centred(alignment)) x = (topLeft.x + bottomRight.x - width) * 0.5f;
     else if (RightAligned(alignment)) x = bottomRight.x - width;
-    list_.AddText(face, pixels, ImVec2(std::round(x), std::round(y)), packed, from, trimmed);
+    list_.AddText(face, pixels, ImVec2(std::round(x), std::round(y)), packed, from, to);
     y += pixels;
   }
 }

@@ -31,6 +31,7 @@ class UiPainter {
   void Image(const UiDrawItem& item);
   void Slider(const UiDrawItem& item);
   void Rect(const UiRect& rect, const Color& color);
+  /// `fontSize` in screen (reference) pixels, as tall as the reference canvas counts them.
   void Text(std::string_view text, const UiRect& rect, TextAnchor alignment, float fontSize, const Color& color,
             const std::filesystem::path& fontFile = {});
 

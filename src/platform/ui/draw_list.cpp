@@ -1,12 +1,14 @@
 #include "platform/ui/draw_list.h"
 
 #include "platform/core/game_object.h"
-#include "platform/ui/selectable.h"
+#include "platform/math/conventions.h"
 
 namespace {
 
-Color Faded(Color c, float alpha) {
-  c.a *= alpha;
+// A graphic's colour as drawn: its groups' alpha and its control's state tint applied.
+Color Shown(const UiElement& e, Color c) {
+  c = Math::Multiply(c, e.tint);
+  c.a *= e.groups.alpha;
   return c;
 }
 
@@ -15,13 +17,9 @@ UiDrawItem Base(const UiElement& e, UiDrawItem::Kind kind, Color color) {
   item.kind = kind;
   item.object = e.object;
   item.rect = e.rect;
-  item.color = Faded(color, e.groups.alpha);
+  item.color = Shown(e, color);
+  item.canvasScale = e.canvasScale;
   item.sortingOrder = e.sortingOrder;
-  if (const Selectable* control = e.object->GetComponent<Selectable>()) {
-    // The element's groups were gathered on the way down; no walk back up for each control.
-    item.interactable = control->IsInteractable(e.groups);
-    item.pressed = control->pressed();
-  }
   return item;
 }
 
@@ -56,7 +54,7 @@ std::vector<UiDrawItem> BuildDrawList(const std::vector<UiElement>& elements) {
         // The slider's own look is its filled bar; an Image on the same object is its background.
         UiDrawItem item = Base(e, UiDrawItem::Kind::Slider, Color::clear());
         item.fillAmount = slider->normalizedValue();
-        item.fillColor = Faded(slider->fillColor, e.groups.alpha);
+        item.fillColor = Shown(e, slider->fillColor);
         item.direction = slider->direction;
         if (item.fillColor.a > 0) out.push_back(std::move(item));
       }

@@ -1,8 +1,8 @@
 #pragma once
 // What the renderer draws of the UI each frame: one item per visible image, text and slider,
 // in draw order (first item at the bottom), with its screen rectangle in reference pixels and
-// its colour already multiplied by its groups' alpha. Items that would be fully transparent
-// are left out.
+// its colour already multiplied by its groups' alpha and by the state tint of the control it
+// belongs to (see ui_tree.h). Items that would be fully transparent are left out.
 
 #include <string>
 #include <vector>
@@ -24,9 +24,8 @@ struct UiDrawItem {
   UiRect rect;
   Color color;
   int sortingOrder = 0;
-  /// The control on the object (if any) takes presses now / is held now: for tinting.
-  bool interactable = true;
-  bool pressed = false;
+  /// Screen (reference) pixels per canvas unit, for sizing text with its canvas.
+  Vector2 canvasScale{1.0f};
 
   // Image
   Asset<const Sprite> sprite;
@@ -39,7 +38,7 @@ struct UiDrawItem {
 
   // Text
   std::string text;
-  int fontSize = 14;
+  int fontSize = 14;  // canvas units
   TextAnchor alignment = TextAnchor::UpperLeft;
   Asset<const Font> font;
 

@@ -9,9 +9,11 @@
 #include "platform/ui/on_screen_input.h"
 #include "platform/ui/rect_transform.h"
 
+// The stick works in its own units (canvas units when it is not scaled itself), which are the
+// same across and up the screen in a window of any shape, so a 45 degree drag reads 45 degrees.
 float Joystick::Travel() const {
   if (radius > 0) return radius;
-  const UiRect rect = ScreenRectOf(*gameObject());
+  const UiRect rect = FrameOf(*gameObject()).local;
   return std::max(0.5f * std::min(rect.size.x, rect.size.y), 1.0f);
 }
 
@@ -19,7 +21,8 @@ void Joystick::OnPointerDown(const PointerEvent& event) {
   if (pointer_ || !IsInteractable()) return;
   pointer_ = event.pointerId;
   NotePress(event.pointerId);
-  centre_ = floating ? event.position : ScreenRectOf(*gameObject()).center();
+  const LayoutFrame frame = FrameOf(*gameObject());
+  centre_ = floating ? frame.ToLocal(event.position) : frame.local.center();
   Follow(event.position);
 }
 
@@ -37,7 +40,7 @@ void Joystick::OnDisable() { Recentre(); }
 
 void Joystick::Follow(Vector2 position) {
   const float travel = Travel();
-  Vector2 offset = position - centre_;
+  Vector2 offset = FrameOf(*gameObject()).ToLocal(position) - centre_;
   const float length = glm::length(offset);
   if (length > travel) offset *= travel / length;
   knobOffset_ = offset;
@@ -69,7 +72,7 @@ void Joystick::Describe(Fields<Joystick>& f) {
   f.Inherit<Selectable>();
   f.Field("horizontalAxis", &Joystick::horizontalAxis);
   f.Field("verticalAxis", &Joystick::verticalAxis);
-  f.Field("radius", &Joystick::radius).Min(0).Unit("reference px").Help("0: half the smaller side");
+  f.Field("radius", &Joystick::radius).Min(0).Unit("canvas units").Help("0: half the smaller side");
   f.Field("deadZone", &Joystick::deadZone).Range(0, 0.99);
   f.Field("floating", &Joystick::floating).Help("centre where the finger lands");
   f.Field("knob", &Joystick::knob);

@@ -3,6 +3,7 @@
 // from the centre, divided by the radius (length at most 1, nothing inside the dead zone),
 // feeds the horizontal and vertical virtual axes. Letting go re-centres it. A floating
 // joystick centres itself where the finger lands, a fixed one on its rectangle's centre.
+// Offsets and the radius are in the stick's own units (canvas units), alike in both directions.
 
 #include <optional>
 #include <string>
@@ -18,7 +19,7 @@ class Joystick : public Selectable, public IPointerHandler {
  public:
   std::string horizontalAxis = "Horizontal";
   std::string verticalAxis = "Vertical";
-  /// Knob travel in reference pixels; 0 means half the smaller side of the rectangle.
+  /// Knob travel in canvas units; 0 means half the smaller side of the rectangle.
   float radius = 0.0f;
   /// Fraction of the travel (0..1) that counts as centred.
   float deadZone = 0.1f;
@@ -28,7 +29,7 @@ class Joystick : public Selectable, public IPointerHandler {
 
   /// The stick's value, each axis -1..1.
   Vector2 value() const { return value_; }
-  /// The knob's offset from the centre in reference pixels.
+  /// The knob's offset from the centre in canvas units.
   Vector2 knobOffset() const { return knobOffset_; }
 
   void OnPointerDown(const PointerEvent& event) override;

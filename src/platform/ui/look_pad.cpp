@@ -1,7 +1,9 @@
 #include "platform/ui/look_pad.h"
 
 #include "platform/content/registry.h"
+#include "platform/core/game_object.h"
 #include "platform/ui/on_screen_input.h"
+#include "platform/ui/rect_transform.h"
 
 void LookPad::OnPointerDown(const PointerEvent& event) {
   if (pointer_ || !IsInteractable()) return;
@@ -11,8 +13,9 @@ void LookPad::OnPointerDown(const PointerEvent& event) {
 
 void LookPad::OnDrag(const PointerEvent& event) {
   if (pointer_ != event.pointerId || !IsInteractable()) return;
-  OnScreenInput::AddAxisDelta(horizontalAxis, event.delta.x * sensitivity);
-  OnScreenInput::AddAxisDelta(verticalAxis, event.delta.y * sensitivity);
+  const Vector2 delta = FrameOf(*gameObject()).DeltaToLocal(event.delta) * sensitivity * OnScreenInput::LookSensitivity();
+  OnScreenInput::AddAxisDelta(horizontalAxis, delta.x);
+  OnScreenInput::AddAxisDelta(verticalAxis, delta.y);
 }
 
 void LookPad::OnPointerUp(const PointerEvent& event) {
@@ -30,5 +33,5 @@ void LookPad::Describe(Fields<LookPad>& f) {
   f.Inherit<Selectable>();
   f.Field("horizontalAxis", &LookPad::horizontalAxis);
   f.Field("verticalAxis", &LookPad::verticalAxis);
-  f.Field("sensitivity", &LookPad::sensitivity).Unit("axis units per reference px");
+  f.Field("sensitivity", &LookPad::sensitivity).Unit("axis units per canvas unit");
 }

@@ -1,7 +1,9 @@
 #pragma once
 // LookPad: an area of the screen that turns a finger's drag into look input. Each move of the
-// pointer that pressed it adds delta x sensitivity to the "Mouse X" and "Mouse Y" axes for
-// that frame, the way a mouse moves them on the desktop.
+// pointer that pressed it adds delta x sensitivity x the player's look sensitivity to the
+// "Mouse X" and "Mouse Y" axes for that frame, the way a mouse moves them on the desktop. The
+// delta is measured in canvas units, so the same drag across the same share of the window turns
+// the view as far at any window size, and alike sideways and up.
 
 #include <optional>
 #include <string>
@@ -13,7 +15,7 @@ class LookPad : public Selectable, public IPointerHandler {
  public:
   std::string horizontalAxis = "Mouse X";
   std::string verticalAxis = "Mouse Y";
-  /// Axis units per reference pixel dragged.
+  /// Axis units per canvas unit dragged, before the player's look sensitivity.
   float sensitivity = 0.1f;
 
   void OnPointerDown(const PointerEvent& event) override;

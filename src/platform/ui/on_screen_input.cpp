@@ -19,4 +19,9 @@ void SetButton(std::string_view button, bool held) {
     engine->input().SetButton(InputSource::OnScreen, button, held);
 }
 
+float LookSensitivity() {
+  Engine* engine = Engine::TryCurrent();
+  return engine ? engine->input().lookSensitivity() : 1.0f;
+}
+
 }  // namespace OnScreenInput

@@ -9,5 +9,7 @@ namespace OnScreenInput {
 void SetAxis(std::string_view axis, float value);
 void AddAxisDelta(std::string_view axis, float delta);
 void SetButton(std::string_view button, bool held);
+/// The player's look sensitivity (1 without an engine).
+float LookSensitivity();
 
 }  // namespace OnScreenInput

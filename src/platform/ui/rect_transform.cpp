@@ -44,7 +44,7 @@ LayoutFrame ChildFrame(const LayoutFrame& parent, const GameObject& object) {
   return frame;
 }
 
-UiRect ScreenRectOf(const GameObject& object) {
+LayoutFrame FrameOf(const GameObject& object) {
   // The chain from the element up to the scene root, and the top-most canvas in it.
   std::vector<const GameObject*> chain;
   std::size_t topCanvas = 0;
@@ -56,9 +56,10 @@ UiRect ScreenRectOf(const GameObject& object) {
     }
     chain.push_back(o);
   }
-  // A canvas fills the reference rectangle; with no canvas the scene root is laid out like a child.
-  if (underCanvas && topCanvas == 0) return ReferenceRect();
-  LayoutFrame frame = CanvasFrame();
+  // A canvas fills the screen; with no canvas the scene root is laid out like a child.
+  LayoutFrame frame = underCanvas ? chain[topCanvas]->GetComponent<Canvas>()->frame() : CanvasFrame();
   for (std::size_t i = underCanvas ? topCanvas : chain.size(); i-- > 0;) frame = ChildFrame(frame, *chain[i]);
-  return frame.screen();
+  return frame;
 }
+
+UiRect ScreenRectOf(const GameObject& object) { return FrameOf(object).screen(); }

@@ -3,7 +3,7 @@
 // of the parent's rectangle (0..1 each axis); when they differ the element stretches with the
 // parent. anchoredPosition moves the pivot from the anchors' reference point, sizeDelta is what
 // the element is larger than the anchor box (its size when both anchors are equal). All in
-// reference pixels. The object's Transform scale scales the element about its pivot.
+// canvas units (reference pixels in a 16:9 window; see canvas.h). The object's Transform scale scales the element about its pivot.
 // An element without a RectTransform fills its parent.
 
 #include "platform/core/component.h"
@@ -27,6 +27,10 @@ class RectTransform : public Component {
 
 /// The frame of `object` given its parent's frame (its RectTransform, or a stretch to fill).
 LayoutFrame ChildFrame(const LayoutFrame& parent, const GameObject& object);
+
+/// The frame of a UI object: its rectangle in its own units and the map to the screen, laid out
+/// from its top-most canvas down (or from the reference canvas when it is under none).
+LayoutFrame FrameOf(const GameObject& object);
 
 /// Screen rectangle of a UI object in reference pixels, laid out from its top-most canvas down
 /// (or from the reference canvas when it is under none).

@@ -1,6 +1,8 @@
 #pragma once
-// The UI is laid out on a 1280x720 reference canvas (origin bottom left, y up) that is stretched
-// to whatever window it is shown in. Pointer positions reach the UI in reference pixels.
+// The UI's screen space: a 1280x720 reference rectangle (origin bottom left, y up) stretched over
+// whatever window it is shown in. Pointer positions reach the UI in these reference pixels, and
+// the renderer draws from them. Canvases lay their elements out in their own units, scaled by
+// one factor for the window's shape (canvas.h), so nothing is drawn stretched.
 
 #include "platform/math/types.h"
 

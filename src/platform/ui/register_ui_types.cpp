@@ -36,6 +36,9 @@ void RegisterUiTypes() {
                                                 {"RightToLeft", SliderDirection::RightToLeft},
                                                 {"BottomToTop", SliderDirection::BottomToTop},
                                                 {"TopToBottom", SliderDirection::TopToBottom}});
+    r.Enum<CanvasScaling>("CanvasScaling", {{"MatchSmaller", CanvasScaling::MatchSmaller},
+                                            {"MatchWidth", CanvasScaling::MatchWidth},
+                                            {"MatchHeight", CanvasScaling::MatchHeight}});
     RegisterSpriteLoader();
     RegisterFontLoader();
     r.Component<RectTransform>("RectTransform");

@@ -26,4 +26,9 @@ bool Selectable::NotePress(int pointerId) {
 
 bool Selectable::NoteRelease(int pointerId) { return std::erase(pressingPointers_, pointerId) > 0; }
 
-void Selectable::Describe(Fields<Selectable>& f) { f.Field("interactable", &Selectable::interactable); }
+void Selectable::Describe(Fields<Selectable>& f) {
+  f.Field("interactable", &Selectable::interactable);
+  f.Field("pressedTint", &Selectable::pressedTint).Help("multiplies the colours of the control and what is under it while held");
+  f.Field("disabledTint", &Selectable::disabledTint)
+      .Help("multiplies the colours of the control and what is under it while it takes no presses; white keeps them");
+}

@@ -1,11 +1,15 @@
 #pragma once
 // Selectable: the base of every control a pointer can work (buttons, sliders, the joystick, the
 // look pad). A control takes part only while it is interactable, active and enabled, under
-// enabled canvases, and under groups that are interactable.
+// enabled canvases, and under groups that are interactable. Its look follows its state: the
+// pressed tint while a pointer holds it, the disabled tint while it takes no presses, each
+// multiplied into the colours of its own graphics and of everything under it. A display-only
+// bar (a health slider the player cannot drag) keeps its colours with a white disabled tint.
 
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/math/types.h"
 
 template <class T>
 class Fields;
@@ -14,6 +18,8 @@ struct GroupState;
 class Selectable : public Behaviour {
  public:
   bool interactable = true;
+  Color pressedTint{0.7f, 0.7f, 0.7f, 1.0f};
+  Color disabledTint{0.6f, 0.6f, 0.6f, 0.5f};
 
   /// Whether a press would work on this control now.
   bool IsInteractable() const;

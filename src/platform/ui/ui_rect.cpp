@@ -13,3 +13,9 @@ UiRect LayoutFrame::screen() const {
   const Vector2 b = ToScreen(local.max());
   return UiRect{glm::min(a, b), glm::abs(b - a)};
 }
+
+Vector2 LayoutFrame::DeltaToLocal(Vector2 screenDelta) const {
+  return {scale.x != 0 ? screenDelta.x / scale.x : 0.0f, scale.y != 0 ? screenDelta.y / scale.y : 0.0f};
+}
+
+Vector2 LayoutFrame::ToLocal(Vector2 screen) const { return DeltaToLocal(screen - offset); }

@@ -28,6 +28,10 @@ struct LayoutFrame {
   Vector2 offset{0.0f};
 
   Vector2 ToScreen(Vector2 p) const { return offset + scale * p; }
+  /// A screen point in this frame's local space (a zero scale leaves that axis at 0).
+  Vector2 ToLocal(Vector2 screen) const;
+  /// A screen-space movement as a movement in local space.
+  Vector2 DeltaToLocal(Vector2 screenDelta) const;
   /// The rectangle on the screen (a negative scale flips it, the result is still min/size).
   UiRect screen() const;
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/ui_system.h"
 
 #include "platform/core/game_object.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/ui_tree.h"
 
 namespace {
@@ -23,6 +24,28 @@ void UiSystem::BeginFrame() {
   std::vector<QueuedEvent> events;
   events.swap(queue_);
   for (const QueuedEvent& event : events) Deliver(event);
+  ReleaseLostPresses();
+}
+
+void UiSystem::AfterUpdate(float) { ReleaseLostPresses(); }
+
+void UiSystem::ReleaseLostPresses() {
+  if (presses_.empty()) return;
+  const std::vector<UiElement> elements = CollectUiElements();
+  std::vector<std::pair<int, Vector2>> lost;
+  for (const auto& [id, press] : presses_) {
+    const UiElement* hit = HitTest(elements, press.pressPosition);
+    const GameObject* object = hit ? hit->object : nullptr;
+    bool kept = false;
+    if (IPointerHandler* handler = press.handler.get()) {
+      const auto* control = dynamic_cast<const Selectable*>(handler);
+      kept = NearestLiveHandler<IPointerHandler>(object) == handler && (!control || control->IsInteractable());
+    } else if (IPointerClickHandler* target = press.clickTarget.get()) {
+      kept = NearestLiveHandler<IPointerClickHandler>(object) == target;
+    }
+    if (!kept) lost.emplace_back(id, press.lastPosition);
+  }
+  for (const auto& [id, position] : lost) Up(id, position, false);
 }
 
 void UiSystem::OnSceneUnloading(Scene&) {

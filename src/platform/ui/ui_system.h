@@ -5,6 +5,10 @@
 // window feeds it from its events, tests feed it directly; both get the same hit-testing.
 // Input scripts and Engine::Click act by scene path through scripted pointers of their own
 // (negative ids), pressing at the control's centre as a finger would (scripted_pointer.cpp).
+// A held control that a panel covers, that is hidden, whose canvas is switched off or that
+// stops taking presses lets go on that frame (its axes back to 0, a hold button up), checked
+// after the frame's events and again after Update, so a pause panel opened by a tap or by
+// game code never leaves fire held or the stick steering under it.
 //
 //   UiSystem ui;
 //   engine.AddSystem(ui);
@@ -50,6 +54,7 @@ class UiSystem : public EngineSystem {
   /// After the window's event reader (priority 0), so this frame's events are delivered this frame.
   int priority() const override { return 100; }
   void BeginFrame() override;
+  void AfterUpdate(float dt) override;
   void OnSceneUnloading(Scene& scene) override;
   /// Plays clicks, holds, releases and slides by path through the scripted pointers; a control
   /// a finger could not reach there is not pressed, and an error line says why.
@@ -93,6 +98,9 @@ class UiSystem : public EngineSystem {
   void Up(int pointerId, Vector2 position, bool mayClick);
   void Play(const UiAction& action);
   int FreeScriptedPointer() const;
+  /// Ends, without a click, every press whose control a new press where it began would no
+  /// longer reach, or that takes no presses now.
+  void ReleaseLostPresses();
 
   std::vector<QueuedEvent> queue_;
   std::map<int, Press> presses_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/game_object.h"
+#include "platform/math/conventions.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -24,14 +25,31 @@ bool CatchesPointers(const GameObject& object) {
   return false;
 }
 
-void Walk(GameObject& object, const LayoutFrame& frame, const GroupState& groups, int sortingOrder,
-          std::vector<UiElement>& out) {
-  out.push_back(UiElement{&object, frame.screen(), groups, sortingOrder, CatchesPointers(object)});
+// What a canvas hands down to every element under it.
+struct CanvasInfo {
+  Vector2 scale;
+  int sortingOrder;
+};
+
+// The tint of the control on `object` (if any) in its present state, on top of what came down.
+Color TintUnder(const GameObject& object, const GroupState& groups, const Color& inherited) {
+  const Selectable* control = object.GetComponent<Selectable>();
+  if (!control) return inherited;
+  if (!control->IsInteractable(groups)) return Math::Multiply(inherited, control->disabledTint);
+  if (control->pressed()) return Math::Multiply(inherited, control->pressedTint);
+  return inherited;
+}
+
+void Walk(GameObject& object, const LayoutFrame& frame, const GroupState& groups, const Color& inheritedTint,
+          const CanvasInfo& canvas, std::vector<UiElement>& out) {
+  const Color tint = TintUnder(object, groups, inheritedTint);
+  out.push_back(UiElement{&object, frame.screen(), groups, tint, canvas.scale, canvas.sortingOrder,
+                          CatchesPointers(object)});
   for (std::size_t i = 0; i < object.childCount(); ++i) {
     GameObject& child = *object.child(i);
     if (!child.activeInHierarchy()) continue;
     if (const Canvas* nested = child.GetComponent<Canvas>(); nested && !nested->enabled()) continue;
-    Walk(child, ChildFrame(frame, child), groups.Under(child), sortingOrder, out);
+    Walk(child, ChildFrame(frame, child), groups.Under(child), tint, canvas, out);
   }
 }
 
@@ -48,7 +66,8 @@ std::vector<UiElement> CollectUiElements() {
   std::vector<UiElement> out;
   for (Canvas* canvas : roots) {
     GameObject& root = *canvas->gameObject();
-    Walk(root, CanvasFrame(), GroupStateOf(root), canvas->sortingOrder, out);
+    const LayoutFrame frame = canvas->frame();
+    Walk(root, frame, GroupStateOf(root), Color::white(), CanvasInfo{frame.scale, canvas->sortingOrder}, out);
   }
   return out;
 }

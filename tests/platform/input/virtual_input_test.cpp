@@ -181,6 +181,49 @@ TEST(VirtualInputAxes, UnknownAxisReadsZero) {
   EXPECT_EQ(input.GetAxis(""), 0.0f);
 }
 
+struct MoveCase {
+  const char* name;
+  std::vector<std::pair<const char*, float>> desk;  // Desktop axis values
+  std::vector<std::pair<const char*, float>> pad;   // OnScreen axis values
+  Vector2 expected;
+};
+
+class MoveVectors : public testing::TestWithParam<MoveCase> {};
+
+TEST_P(MoveVectors, AreTheTwoAxesCappedAtLengthOne) {
+  VirtualInput input;
+  for (const auto& [axis, value] : GetParam().desk) input.SetAxis(kDesk, axis, value);
+  for (const auto& [axis, value] : GetParam().pad) input.SetAxis(InputSource::OnScreen, axis, value);
+  const Vector2 move = input.GetAxisVector("Horizontal", "Vertical");
+  EXPECT_NEAR(move.x, GetParam().expected.x, 1e-5f);
+  EXPECT_NEAR(move.y, GetParam().expected.y, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VirtualInput, MoveVectors,
+    testing::ValuesIn(std::vector<MoveCase>{
+        // W and D together read (1, 1) per axis, but move no faster than the stick's diagonal.
+        {"KeyboardDiagonalIsOneLong", {{"Horizontal", 1}, {"Vertical", 1}}, {}, {0.70710678f, 0.70710678f}},
+        {"KeyboardBackLeft", {{"Horizontal", -1}, {"Vertical", -1}}, {}, {-0.70710678f, -0.70710678f}},
+        {"AShortPushIsKept", {}, {{"Horizontal", 0.3f}, {"Vertical", -0.4f}}, {0.3f, -0.4f}},
+        {"AStraightPushIsKept", {{"Vertical", 1}}, {}, {0, 1}},
+        {"StickAndKeysTogetherStayWithinOne", {{"Horizontal", 1}}, {{"Horizontal", 0.5f}, {"Vertical", 0.75f}}, {0.8f, 0.6f}},
+        {"AtRest", {}, {}, {0, 0}},
+    }),
+    [](const testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+
+TEST(VirtualInputLook, TheSensitivityIsASettingThatOutlastsAReset) {
+  VirtualInput input;
+  EXPECT_EQ(input.lookSensitivity(), 1.0f);
+  input.SetLookSensitivity(2.5f);
+  input.Reset();
+  EXPECT_EQ(input.lookSensitivity(), 2.5f);
+  for (float bad : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    input.SetLookSensitivity(bad);
+    EXPECT_EQ(input.lookSensitivity(), 1.0f) << bad;
+  }
+}
+
 TEST(VirtualInputAxes, PointerDeltasShowForExactlyTheNextFrame) {
   VirtualInput input;
   input.AddAxisDelta(InputSource::Desktop, "Mouse X", 3);

@@ -192,7 +192,7 @@ TEST_F(DesktopInputTest, TheMouseLooksOnlyWhileTheRightButtonIsHeldOrThePointerI
   Send(MouseButtonEvent(SDL_BUTTON_RIGHT, false, 650, 365));
 
   input().SetLockState(CursorLockMode::Locked);
-  desktop.SetLookSensitivity(2);
+  input().SetLookSensitivity(2);
   Send(MotionEvent(650, 365, -4, 0));
   Frame();
   EXPECT_FLOAT_EQ(input().GetAxis("Mouse X"), -0.8f);

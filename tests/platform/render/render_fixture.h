@@ -22,6 +22,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/ui_overlay.h"
 #include "platform/render/window.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/ui_system.h"
 #include "support/ui_rect.h"
 #include "xvfb_display.h"
@@ -41,6 +42,7 @@ class RenderTest : public ::testing::Test {
     renderer = Renderer::Create(options, error);
     ASSERT_TRUE(renderer) << error;
   }
+  ~RenderTest() override { Canvas::SetScreenAspect(0); }
 
   /// A main camera at `position` looking at `target`, clearing to `clear`.
   Camera* MakeCamera(Vector3 position, Vector3 target, Color clear = {0.2f, 0.4f, 0.8f, 1}) {
@@ -73,6 +75,8 @@ class RenderTest : public ::testing::Test {
   }
 
   FramePixels Draw(int width = kWidth, int height = kHeight) {
+    // The canvases are laid out for the frame's shape, as the window does each frame.
+    Canvas::SetScreenAspect(static_cast<float>(width) / static_cast<float>(height));
     renderer->DrawFrame({width, height}, GatherUiOverlay(&ui));
     return renderer->ReadFrame();
   }

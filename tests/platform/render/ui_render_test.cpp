@@ -64,11 +64,13 @@ TEST_P(ButtonAnchors, ARedButtonStaysAtItsAnchoredPlaceWhateverTheWindowSize) {
   object->AddComponent<Image>()->color = Color::red();
   object->AddComponent<Button>();
 
+  // One factor for both directions (the smaller of the window's two), so in a window of another
+  // shape the button keeps its 2:1 shape and sits 20 scaled units in from the corner.
   const auto [w, h] = GetParam();
   const FramePixels frame = Draw(w, h);
-  const float sx = static_cast<float>(w) / 1280, sy = static_cast<float>(h) / 720;
-  const int left = static_cast<int>(1060 * sx), right = static_cast<int>(1260 * sx);
-  const int top = static_cast<int>(20 * sy), bottom = static_cast<int>(120 * sy);
+  const float k = std::min(static_cast<float>(w) / 1280, static_cast<float>(h) / 720);
+  const int left = static_cast<int>(static_cast<float>(w) - 220 * k), right = static_cast<int>(static_cast<float>(w) - 20 * k);
+  const int top = static_cast<int>(20 * k), bottom = static_cast<int>(120 * k);
   EXPECT_RGB_NEAR(frame.At((left + right) / 2, (top + bottom) / 2), 255, 0, 0, 2);
   EXPECT_RGB_NEAR(frame.At(left + 2, top + 2), 255, 0, 0, 2);
   EXPECT_RGB_NEAR(frame.At(right - 2, bottom - 2), 255, 0, 0, 2);
@@ -172,6 +174,29 @@ TEST_F(UiRenderTest, LongTextWrapsAtItsRectangle) {
   // 300 reference pixels wide is 150 here; several lines of 20 pixels each.
   EXPECT_EQ(BrightPixels(frame, 152, 0, 640, 360), 0);
   EXPECT_GT(BrightPixels(frame, 0, 45, 150, 80), 0) << "a third line";
+}
+
+TEST_F(UiRenderTest, AButtonLabelStaysOneWordInAFourByThreeWindow) {
+  // A 190 x 70 transform button; in an 800 x 600 window its label scales with the button.
+  GameObject* button = MakeElement("Transform", {1000, 300}, {190, 70});
+  button->AddComponent<Image>()->color = {0.8f, 0.1f, 0.1f, 1};
+  auto* label = MakeUiRect(engine.world(), "Label", button, {0, 0}, {190, 70})->AddComponent<Text>();
+  label->text = "TRANSFORM";
+  label->fontSize = 26;
+  label->alignment = TextAnchor::MiddleCenter;
+  const FramePixels frame = Draw(800, 600);
+  // The factor is 800 / 1280: the button is x 625..744, y 375..419 from the top; text 16 px high.
+  int firstRow = frame.height, lastRow = -1;
+  for (int y = 0; y < frame.height; ++y)
+    if (BrightPixels(frame, 0, y, frame.width, y + 1) > 0) {
+      firstRow = std::min(firstRow, y);
+      lastRow = std::max(lastRow, y);
+    }
+  ASSERT_GE(lastRow, 0) << "no label drawn";
+  EXPECT_LT(lastRow - firstRow, 20) << "one line of text, rows " << firstRow << ".." << lastRow;
+  EXPECT_GE(firstRow, 375);
+  EXPECT_LE(lastRow, 419);
+  EXPECT_EQ(BrightPixels(frame, 0, 0, 624, 600), 0) << "nothing runs out of the button's left";
 }
 
 TEST_F(UiRenderTest, AFontFileThatIsNoFontIsReportedAndTheDefaultFaceStandsIn) {

@@ -1,8 +1,9 @@
 // The renderer's view: visible images, texts and sliders in draw order, with rectangles and
-// colours already faded by their groups.
+// colours already faded by their groups and tinted by the state of the control they belong to.
 
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/joystick.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "ui_fixture.h"
@@ -75,6 +76,65 @@ TEST_F(UiTest, HiddenThingsAreNotDrawn) {
   MakeElement("Shown", canvas, {0, 0}, {10, 10})->AddComponent<Image>();
 
   EXPECT_EQ(Names(ui.DrawList()), (std::vector<std::string>{"Shown"}));
+}
+
+// What one item of a small HUD is drawn in, by the name of its object.
+Color ColourOf(const std::vector<UiDrawItem>& items, const std::string& name, bool fill = false) {
+  for (const UiDrawItem& item : items)
+    if (item.object->name() == name && (item.kind == UiDrawItem::Kind::Slider) == fill)
+      return fill ? item.fillColor : item.color;
+  ADD_FAILURE() << "no item for " << name;
+  return Color::clear();
+}
+
+TEST_F(UiTest, AControlsStateTintReachesItsChildGraphicsAndIsItsOwnSetting) {
+  GameObject* canvas = MakeCanvas("HUD");
+  const Color dim{0.6f, 0.6f, 0.6f, 0.5f};
+  const Color darker{0.7f, 0.7f, 0.7f, 1.0f};
+
+  // A transform button the player cannot use yet, with its label.
+  int clicks = 0;
+  Button* transform = MakeButton("Transform", canvas, {1000, 300}, {200, 70}, clicks);
+  transform->gameObject()->AddComponent<Image>()->color = {1, 0.5f, 0, 1};
+  MakeElement("Label", transform->gameObject(), {0, 0}, {200, 70})->AddComponent<Text>()->text = "TRANSFORM";
+  transform->interactable = false;
+  // Two bars the player cannot drag: one dimmed as usual, one kept bright by its designer.
+  auto* pump = MakeElement("Pump", canvas, {400, 100}, {400, 30})->AddComponent<Slider>();
+  pump->fillColor = Color::green();
+  pump->interactable = false;
+  GameObject* healthObject = MakeElement("Health", canvas, {30, 660}, {400, 30});
+  healthObject->AddComponent<Image>()->color = {0.2f, 0.2f, 0.2f, 1};
+  auto* health = healthObject->AddComponent<Slider>();
+  health->fillColor = Color::green();
+  health->interactable = false;
+  health->disabledTint = Color::white();
+  // A stick held by a finger: its knob darkens with its base.
+  GameObject* stickObject = MakeElement("Stick", canvas, {80, 80}, {240, 240});
+  stickObject->AddComponent<Image>();
+  stickObject->AddComponent<Joystick>()->pressedTint = {0.5f, 0.5f, 0.5f, 1};
+  MakeElement("Knob", stickObject, {70, 70}, {100, 100})->AddComponent<Image>();
+  // A fire button with the default pressed tint, held too.
+  MakeButton("Fire", canvas, {1100, 60}, {120, 120}, clicks)->gameObject()->AddComponent<Image>();
+  ui.PointerDown(0, {200, 200});
+  ui.PointerDown(1, {1150, 100});
+  Tick();
+
+  const std::vector<UiDrawItem> items = ui.DrawList();
+  EXPECT_EQ(ColourOf(items, "Transform"), (Color{0.6f, 0.3f, 0, 0.5f}));
+  EXPECT_EQ(ColourOf(items, "Label"), dim) << "the disabled button's label dims with it";
+  EXPECT_EQ(ColourOf(items, "Pump", true), (Color{0, 0.6f, 0, 0.5f}));
+  EXPECT_EQ(ColourOf(items, "Health", true), Color::green()) << "a white disabled tint keeps the bar bright";
+  EXPECT_EQ(ColourOf(items, "Health"), (Color{0.2f, 0.2f, 0.2f, 1}));
+  EXPECT_EQ(ColourOf(items, "Stick"), (Color{0.5f, 0.5f, 0.5f, 1}));
+  EXPECT_EQ(ColourOf(items, "Knob"), (Color{0.5f, 0.5f, 0.5f, 1})) << "the knob under the thumb shows the press";
+  EXPECT_EQ(ColourOf(items, "Fire"), darker);
+
+  ui.PointerUp(0, {200, 200});
+  ui.PointerUp(1, {1150, 100});
+  transform->interactable = true;
+  Tick();
+  const std::vector<UiDrawItem> released = ui.DrawList();
+  for (const char* name : {"Label", "Knob", "Fire"}) EXPECT_EQ(ColourOf(released, name), Color::white()) << name;
 }
 
 }  // namespace
