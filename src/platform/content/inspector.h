@@ -33,7 +33,7 @@ struct FieldSpec {
 struct InspectResult {
   std::optional<Json> value;
   std::string error;
-  /// The spec's object path leads nowhere (a dump reports that once per path, not once per field).
+  /// The field's object path leads nowhere (a dump reports that once per path, not once per field).
   bool noObject = false;
 };
 InspectResult Inspect(const FieldSpec& spec);
