@@ -39,6 +39,11 @@ void Rigidbody::Describe(Fields<Rigidbody>& f) {
          rb.SetConstraints(all);
        })
       .Help("list of FreezePositionX/Y/Z, FreezeRotationX/Y/Z, FreezePosition, FreezeRotation, FreezeAll");
+  f.Property<Vector3>(
+       "centerOfMass", [](const Rigidbody& rb) { return rb.centerOfMass(); },
+       [](Rigidbody& rb, const Vector3& offset) { rb.SetCenterOfMass(offset); })
+      .Unit("m")
+      .Help("object axes; worked out from the colliders unless set");
   f.Field("velocity", &Rigidbody::velocity_).Unit("m/s");
   f.Field("angularVelocity", &Rigidbody::angularVelocity_).Unit("rad/s");
 }
@@ -127,7 +132,9 @@ void Rigidbody::AddExplosionForce(float force, const Vector3& centre, float radi
   Vector3 away = body - (centre - Vector3(0.0f, upwardsModifier, 0.0f));
   const float length = glm::length(away);
   away = length > 1e-6f ? away / length : Vector3(0.0f, 1.0f, 0.0f);
-  Accumulate(away * (force * falloff), Vector3(0.0f), mode);
+  const Vector3 towardCentre = centre - body;
+  const Vector3 meets = distance > reach_ ? body + towardCentre * (reach_ / distance) : centre;
+  AddForceAtPosition(away * (force * falloff), meets, mode);
 }
 
 Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
