@@ -136,7 +136,7 @@ class LandingTest : public VehicleSceneTest {
     return false;
   }
   /// After landing: within 2 cm of the ride height, on every wheel, upright, for half a second more.
-  void ExpectBackOnItsWheels(const std::string& name, float rideHeight) {
+  void ExpectBackOnItsWheels(const std::string& name, float rideHeight, const std::string& figure) {
     float worst = 0;
     bool grounded = true;
     for (int s = 0; s < 25; ++s) {
@@ -145,6 +145,7 @@ class LandingTest : public VehicleSceneTest {
       Tick();
     }
     EXPECT_LT(worst, 0.02f) << "metres off its ride height";
+    RecordProperty(figure, std::to_string(worst));
     EXPECT_TRUE(grounded);
     EXPECT_GT(Upright(name), 0.99f);
   }
@@ -163,7 +164,7 @@ TEST_F(LandingTest, DroppedFromAHeightAVehicleIsBackAtRideHeightWithinASecond) {
       SCOPED_TRACE(testing::Message() << v.vehicle << " from " << height << " m");
       Teleport(v.vehicle, {v.x, rideHeight + height, 0}, Quaternion(1, 0, 0, 0), Vector3(0.0f));
       ASSERT_TRUE(LandAndWaitASecond(3, [&] { return AnyGrounded(v.vehicle); }));
-      ExpectBackOnItsWheels(v.vehicle, rideHeight);
+      ExpectBackOnItsWheels(v.vehicle, rideHeight, std::string(v.vehicle) + "Drop" + std::to_string(static_cast<int>(height)));
     }
     Vehicle(v.vehicle)->SetActive(false);
   }
@@ -189,13 +190,93 @@ TEST_F(LandingTest, OverARampAVehicleLandsAndIsBackAtRideHeightWithinASecond) {
         flew = flew || !AnyGrounded(v.vehicle);
         return Vehicle(v.vehicle)->transform()->position().z > clear && AllGrounded(v.vehicle);
       })) << "it never came down past the ramp";
-      RecordProperty(std::string(v.vehicle) + (speed > 10 ? "FastFlew" : "SlowFlew"), flew ? "yes" : "no");
-      ExpectBackOnItsWheels(v.vehicle, rideHeight);
+      RecordProperty(std::string(v.vehicle) + "Flew" + std::to_string(static_cast<int>(speed)), flew ? "yes" : "no");
+      ExpectBackOnItsWheels(v.vehicle, rideHeight, std::string(v.vehicle) + "Ramp" + std::to_string(static_cast<int>(speed)));
       Teleport(v.vehicle, {v.x, rideHeight, 0}, Quaternion(1, 0, 0, 0), Vector3(0.0f));
       Tick(25);
     }
     Vehicle(v.vehicle)->SetActive(false);
   }
+}
+
+}  // namespace
+
+namespace {
+
+class TowingTest : public VehicleSceneTest {
+ protected:
+  /// Hitch angle (degrees, trailer against car) and gap (metres) at the hitch, per step.
+  struct Follow {
+    float widestGap = 0;
+    // Jitter is the hitch angle's rate turning back and forth from step to step: the largest
+    // swing that reverses at once (degrees per step per step). A change of the controls gives
+    // one swing and no reversal.
+    float sharpestReversal = 0;
+    float widestAngle = 0;
+  };
+  Follow Run(int steps) {
+    Follow follow;
+    float previous = HitchAngle(), rate = 0, swing = 0;
+    for (int s = 0; s < steps; ++s) {
+      Tick();
+      const float angle = HitchAngle();
+      const float newRate = angle - previous;
+      const float newSwing = newRate - rate;
+      if (s > 1 && newSwing * swing < 0)
+        follow.sharpestReversal = std::max(follow.sharpestReversal, std::min(std::abs(newSwing), std::abs(swing)));
+      if (s > 0) swing = newSwing;
+      rate = newRate;
+      previous = angle;
+      follow.widestAngle = std::max(follow.widestAngle, std::abs(angle));
+      follow.widestGap = std::max(follow.widestGap, Gap());
+    }
+    return follow;
+  }
+  /// In the ground's plane: the trailer's pitch against the car is no part of it.
+  float HitchAngle() const {
+    return Math::SignedAngle(Math::ProjectOnPlane(Vehicle("TowCar")->transform()->forward(), Vec3::up),
+                             Math::ProjectOnPlane(Vehicle("Trailer")->transform()->forward(), Vec3::up), Vec3::up);
+  }
+  float Gap() const {
+    return glm::length(Vehicle("TowCar")->transform()->TransformPoint(hitchOnCar) -
+                       Vehicle("Trailer")->transform()->TransformPoint(kHitchOnTrailer));
+  }
+  static constexpr Vector3 kHitchOnTrailer{0, 0.1f, 2.5f};  // the joint's anchor in the trailer prefab
+  Vector3 hitchOnCar{0.0f};
+};
+
+TEST_F(TowingTest, TheTrailerFollowsThroughAFullLockTurnAndABrakingTurnWithoutJitter) {
+  ASSERT_TRUE(loaded);
+  Vehicle("TowCar")->SetActive(true);
+  Vehicle("Trailer")->SetActive(true);
+  Tick(100);
+  hitchOnCar = Vehicle("TowCar")->transform()->InverseTransformPoint(
+      Vehicle("Trailer")->transform()->TransformPoint(kHitchOnTrailer));
+  auto* car = Vehicle("TowCar")->GetComponent<CarController>();
+  const struct {
+    const char* name;
+    float speed;  // the car's top speed for the run
+    CarInput controls;
+    int steps;
+  } cases[] = {
+      {"full lock at walking pace", 5, {1, 1, 0, 0}, 400},
+      {"up to speed", 15, {0, 1, 0, 0}, 300},
+      {"braking into a turn", 15, {-0.6f, 0, 1, 0}, 150},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    car->topSpeed = c.speed;
+    car->input = c.controls;
+    const Follow follow = Run(c.steps);
+    EXPECT_LT(follow.widestGap, 0.005f) << "the hitch holds";
+    EXPECT_LT(follow.sharpestReversal, 0.2f) << "the hitch angle changes smoothly";
+    EXPECT_LT(follow.widestAngle, 80.0f) << "no jack-knife";
+    for (const char* name : {"TowCar", "Trailer"}) EXPECT_TRUE(AllGrounded(name)) << name;
+    RecordProperty(std::string(c.name) + " gap", std::to_string(follow.widestGap));
+    RecordProperty(std::string(c.name) + " reversal", std::to_string(follow.sharpestReversal));
+    RecordProperty(std::string(c.name) + " angle", std::to_string(follow.widestAngle));
+  }
+  EXPECT_LT(car->currentSpeed(), 0.5f) << "the braking turn ends at a standstill";
 }
 
 }  // namespace
