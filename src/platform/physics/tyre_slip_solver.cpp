@@ -4,8 +4,9 @@
 
 namespace {
 
-// Halvings of the search interval: enough for a float's precision over any slip range.
-constexpr int kHalvings = 28;
+// The search stops once the slip speed is this close (m/s), or after this many steps.
+constexpr float kTolerance = 1e-5f;
+constexpr int kMostSteps = 30;
 
 }  // namespace
 
@@ -31,11 +32,28 @@ TyreSlip SolveTyreSlip(const WheelFrictionCurve& curve, float load, float slipSp
     // A curve with grip already at zero slip: the tyre stops the slip outright.
     return {0.0f, std::copysign(target / compliance, slipSpeed)};
   }
-  for (int i = 0; i < kHalvings; ++i) {
-    const float middle = 0.5f * (low + high);
-    (reached(middle) < target ? low : high) = middle;
+  // False position between the bracket's ends, halving the weight of an end that stays put
+  // twice running (so it cannot stall on one side): a few steps where halving would take twenty.
+  float fLow = reached(low) - target, fHigh = reached(high) - target;
+  float u = high;
+  int side = 0;
+  for (int i = 0; i < kMostSteps && high - low > kTolerance; ++i) {
+    u = fHigh != fLow ? (low * fHigh - high * fLow) / (fHigh - fLow) : 0.5f * (low + high);
+    if (!(u > low && u < high)) u = 0.5f * (low + high);
+    const float f = reached(u) - target;
+    if (std::abs(f) <= kTolerance) break;
+    if (f < 0) {
+      low = u;
+      fLow = f;
+      if (side == -1) fHigh *= 0.5f;
+      side = -1;
+    } else {
+      high = u;
+      fHigh = f;
+      if (side == 1) fLow *= 0.5f;
+      side = 1;
+    }
   }
-  const float u = 0.5f * (low + high);
   // The force from the equation, not the curve at the rounded slip, so u0 = u + compliance * F holds.
   return {std::copysign(u, slipSpeed), std::copysign((target - u) / compliance, slipSpeed)};
 }
