@@ -16,15 +16,24 @@
 
 namespace {
 
+/// An engine with physics and a flat ground, `size` metres square, whose top is at y = 0.
+struct GroundWorld {
+  explicit GroundWorld(float size) {
+    engine.AddSystem(physics);
+    auto* ground = engine.world().CreateGameObject("Ground")->AddComponent<BoxCollider>();
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->SetSize({size, 1, size});
+  }
+  Engine engine{EngineConfig{}};
+  PhysicsSystem physics;  // after the engine, so it goes first
+};
+
 void BM_PhysicsStep_500RestingCapsules(benchmark::State& state) {
   const bool sleepingAllowed = state.range(0) != 0;
-  Engine engine{EngineConfig{}};
-  PhysicsSystem physics;
-  engine.AddSystem(physics);
+  GroundWorld scene(200);
+  Engine& engine = scene.engine;
+  PhysicsSystem& physics = scene.physics;
   World& world = engine.world();
-  auto* ground = world.CreateGameObject("Ground")->AddComponent<BoxCollider>();
-  ground->transform()->SetPosition({0, -0.5f, 0});
-  ground->SetSize({200, 1, 200});
   std::vector<Rigidbody*> bodies;
   for (int i = 0; i < 500; ++i) {
     GameObject* object = world.CreateGameObject("Capsule");
@@ -74,13 +83,10 @@ void AddDrivingCar(World& world, const Vector3& position) {
 
 void BM_PhysicsStep_DrivingCars(benchmark::State& state) {
   const int cars = static_cast<int>(state.range(0));
-  Engine engine{EngineConfig{}};
-  PhysicsSystem physics;
-  engine.AddSystem(physics);
+  GroundWorld scene(4000);
+  Engine& engine = scene.engine;
+  PhysicsSystem& physics = scene.physics;
   World& world = engine.world();
-  auto* ground = world.CreateGameObject("Ground")->AddComponent<BoxCollider>();
-  ground->transform()->SetPosition({0, -0.5f, 0});
-  ground->SetSize({4000, 1, 4000});
   for (int i = 0; i < cars; ++i)
     AddDrivingCar(world, {150.0f * static_cast<float>(i % 5) - 300, 0.6f, 150.0f * static_cast<float>(i / 5) - 300});
   for (int i = 0; i < 500; ++i) engine.Tick(0.02f);  // up to speed and into the circle

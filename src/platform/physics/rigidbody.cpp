@@ -39,11 +39,22 @@ void Rigidbody::Describe(Fields<Rigidbody>& f) {
          rb.SetConstraints(all);
        })
       .Help("list of FreezePositionX/Y/Z, FreezeRotationX/Y/Z, FreezePosition, FreezeRotation, FreezeAll");
-  f.Property<Vector3>(
-       "centerOfMass", [](const Rigidbody& rb) { return rb.centerOfMass(); },
-       [](Rigidbody& rb, const Vector3& offset) { rb.SetCenterOfMass(offset); })
+  // A list rather than a vector, so "worked out" survives Instantiate's copy instead of turning
+  // into a fixed offset: [] is worked out from the colliders.
+  f.Property<std::vector<float>>(
+       "centerOfMass",
+       [](const Rigidbody& rb) {
+         if (!rb.centerOfMass_) return std::vector<float>{};
+         return std::vector<float>{rb.centerOfMass_->x, rb.centerOfMass_->y, rb.centerOfMass_->z};
+       },
+       [](Rigidbody& rb, const std::vector<float>& offset) {
+         if (offset.empty()) return rb.ResetCenterOfMass();
+         if (offset.size() != 3)
+           return RefuseValue(rb, "centre of mass", "expected [x, y, z], or [] to work it out from the colliders");
+         rb.SetCenterOfMass({offset[0], offset[1], offset[2]});
+       })
       .Unit("m")
-      .Help("object axes; worked out from the colliders unless set");
+      .Help("[x, y, z] in object axes; [] (the default): worked out from the colliders");
   f.Field("velocity", &Rigidbody::velocity_).Unit("m/s");
   f.Field("angularVelocity", &Rigidbody::angularVelocity_).Unit("rad/s");
 }

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "physics_fixture.h"
 #include "platform/content/engine_types.h"
+#include "platform/content/instantiate.h"
 #include "platform/content/scene_builder.h"
 #include "platform/content/test_content_folder.h"
 #include "platform/physics/configurable_joint.h"
@@ -163,6 +166,36 @@ TEST_F(PhysicsTest, BodiesOnIgnoredLayersPassThroughEachOther) {
   limb->SetVelocity({0, 0, 0});
   Tick(25);
   EXPECT_NEAR(limb->transform()->position().y, 0.5f, 0.02f);
+}
+
+TEST_F(PhysicsTest, AnInstantiatedBodyKeepsItsCentreOfMassWorkedOutOrSet) {
+  RegisterEngineTypes();
+  RegisterPhysicsTypes();
+  const struct {
+    const char* name;
+    std::optional<Vector3> set;
+    Vector3 expectedAfterMove;  // once the copy's box has moved from z = 1 to z = -1
+  } cases[] = {
+      {"worked out", std::nullopt, {0, 0, -1}},
+      {"set", Vector3(0, -0.5f, 0), {0, -0.5f, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* original = Make("Cart", {0, 20, 0});
+    auto* body = original->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    if (c.set) body->SetCenterOfMass(*c.set);
+    Box("Box", {0, 20, 1}, {1, 1, 1}, original);
+    Tick();
+    GameObject* copy = Instantiate(original);
+    copy->transform()->Find("Box")->SetLocalPosition({0, 0, -1});
+    Tick();
+    const Vector3 centre = copy->GetComponent<Rigidbody>()->centerOfMass();
+    EXPECT_LT(glm::length(centre - c.expectedAfterMove), 1e-4f) << centre.x << " " << centre.y << " " << centre.z;
+    Destroy(original);
+    Destroy(copy);
+    Tick();
+  }
 }
 
 TEST(PhysicsSceneTest, EachLoadedSceneBringsItsGravityAndAFreshWorld) {
