@@ -57,6 +57,138 @@ float HoldingForce(float speed, float gravityAlong, float drift, float inverseMa
 
 float Peak(const WheelFrictionCurve& curve) { return curve.extremumValue * curve.stiffness; }
 
+/// One wheel's ground this step, as the suspension and the tyre see it (velocities relative to
+/// the ground, which may be a moving body).
+struct Contact {
+  Vector3 point{0.0f};
+  Vector3 normal{0.0f};
+  Vector3 up{0.0f};        // the suspension's axis
+  Vector3 gravity{0.0f};   // what gravity does to the body this step (0 without it)
+  float gap = 0.0f;        // the tyre's bottom above the ground at full compression; below 0 it is through
+  float compressionRate = 0.0f;  // metres per second the travel shortens
+  float rollingSpeed = 0.0f;
+  float slidingSpeed = 0.0f;
+  Vector3 forward{0.0f};
+  Vector3 sideways{0.0f};
+  const btRigidBody* body = nullptr;  // the dynamic body the forces go to, or null
+  int sharing = 1;                    // grounded wheels on that body
+};
+
+/// Newtons the suspension pushes with: the spring toward its rest point, the damper on the
+/// travel's rate (never more than stops it in one step), then the stop takes what would close
+/// past full compression.
+float SuspensionLoad(const WheelCollider& wheel, const Contact& c, float compression, float dt) {
+  const JointSpring& spring = wheel.suspensionSpring();
+  const float rest = std::clamp(spring.targetPosition, 0.0f, 1.0f) * wheel.suspensionDistance();
+  const float springForce = spring.spring * (compression - rest);
+  if (!c.body) return std::max(0.0f, springForce + spring.damper * c.compressionRate);
+  const float inverseMassUp = InverseMassAlong(*c.body, c.point, c.up, c.sharing);
+  const float stopping = std::abs(c.compressionRate) / (inverseMassUp * dt);
+  float load = std::max(
+      0.0f, springForce + std::copysign(std::min(spring.damper * std::abs(c.compressionRate), stopping), c.compressionRate));
+  const float upOnNormal = std::max(glm::dot(c.up, c.normal), kLeastUpOnNormal);
+  const float closing = c.compressionRate - glm::dot(c.gravity, c.normal) / upOnNormal * dt - load * inverseMassUp * dt;
+  const float allowed = c.gap >= 0 ? c.gap / dt : kStopRecovery * c.gap / dt;
+  if (closing > allowed) load += (closing - allowed) / (inverseMassUp * dt);
+  return load;
+}
+
+/// Where a slow wheel holds to; `holding` says whether it does.
+struct Hold {
+  bool holding = false;
+  Vector3 anchor{0.0f};
+};
+
+/// The tyre's forces on the body and the wheel's spin at the end of the step.
+struct Grip {
+  float forward = 0.0f;
+  float sideways = 0.0f;
+  float angularVelocity = 0.0f;
+  float forwardInverseMass = 0.0f;
+};
+
+/// Sideways: held, or gripping by slip, never more than stops the slide in one step.
+float SidewaysForce(const WheelCollider& wheel, const Contact& c, float load, Hold& hold, const Vector3& drift,
+                    float slipScale, float dt) {
+  const float inverseMass = InverseMassAlong(*c.body, c.point, c.sideways, c.sharing);
+  float force = 0.0f;
+  if (hold.holding) {
+    force = HoldingForce(c.slidingSpeed, glm::dot(c.gravity, c.sideways), glm::dot(drift, c.sideways), inverseMass, dt);
+  } else {
+    const float stop = std::abs(c.slidingSpeed) / (inverseMass * dt);
+    force = -std::copysign(std::min(wheel.sidewaysFriction().Evaluate(c.slidingSpeed / slipScale) * load, stop),
+                           c.slidingSpeed);
+  }
+  const float grip = Peak(wheel.sidewaysFriction()) * load;
+  if (std::abs(force) > grip) {
+    force = std::copysign(grip, force);
+    hold.holding = false;
+  }
+  return force;
+}
+
+/// Forward: first whether the brake can keep the wheel still (the tyre then moves the body alone,
+/// held or sliding), else the wheel turns with the brake against it and the tyre's slip is solved
+/// together with the spin.
+Grip ForwardGrip(const WheelCollider& wheel, const Contact& c, float load, float omega, Hold& hold,
+                 const Vector3& drift, float slipScale, float dt) {
+  const float radius = wheel.radius();
+  const float inertia = 0.5f * wheel.mass() * radius * radius;
+  Grip grip;
+  grip.forwardInverseMass = InverseMassAlong(*c.body, c.point, c.forward, c.sharing);
+  float omegaFree = omega + wheel.motorTorque() / inertia * dt;
+  if (wheel.brakeTorque() > 0) {
+    const float limit = Peak(wheel.forwardFriction()) * load;
+    const float lockedForce =
+        hold.holding ? std::clamp(HoldingForce(c.rollingSpeed, glm::dot(c.gravity, c.forward), glm::dot(drift, c.forward),
+                                               grip.forwardInverseMass, dt),
+                                  -limit, limit)
+                     : SolveTyreSlip(wheel.forwardFriction(), load, -c.rollingSpeed, grip.forwardInverseMass * dt, slipScale)
+                           .force;
+    const float brakeNeeded = wheel.motorTorque() - lockedForce * radius + inertia * omega / dt;
+    if (std::abs(brakeNeeded) <= wheel.brakeTorque()) {
+      grip.forward = lockedForce;
+      grip.angularVelocity = 0.0f;
+      return grip;
+    }
+    omegaFree -= std::copysign(wheel.brakeTorque(), brakeNeeded) / inertia * dt;
+  }
+  // Rolling: the anchor follows the wheel along its way.
+  hold.anchor += c.forward * glm::dot(drift, c.forward);
+  grip.forward = SolveTyreSlip(wheel.forwardFriction(), load, omegaFree * radius - c.rollingSpeed,
+                               (grip.forwardInverseMass + radius * radius / inertia) * dt, slipScale)
+                     .force;
+  grip.angularVelocity = omegaFree - grip.forward * radius / inertia * dt;
+  return grip;
+}
+
+/// Both directions together, kept inside the tyre's grip.
+Grip TyreGrip(const WheelCollider& wheel, const Contact& c, float load, float omega, Hold& hold, float slipScale,
+              float dt) {
+  // A slow contact holds to where it first went slow; a fast one lets go.
+  if (std::hypot(c.rollingSpeed, c.slidingSpeed) >= kHoldSpeed) {
+    hold.holding = false;
+  } else if (!hold.holding) {
+    hold = {true, c.point};
+  }
+  const Vector3 drift = c.point - hold.anchor;
+  const float sideways = SidewaysForce(wheel, c, load, hold, drift, slipScale, dt);
+  Grip grip = ForwardGrip(wheel, c, load, omega, hold, drift, slipScale, dt);
+  grip.sideways = sideways;
+  const float most = load * std::max(Peak(wheel.forwardFriction()), Peak(wheel.sidewaysFriction()));
+  const float total = std::hypot(grip.forward, grip.sideways);
+  if (total > most && total > 0) {
+    const float inertia = 0.5f * wheel.mass() * wheel.radius() * wheel.radius();
+    const float scale = most / total;
+    // The spin gets back the share of the tyre's reaction that no longer acts.
+    if (grip.angularVelocity != 0) grip.angularVelocity += grip.forward * (1 - scale) * wheel.radius() / inertia * dt;
+    grip.forward *= scale;
+    grip.sideways *= scale;
+    hold.holding = false;
+  }
+  return grip;
+}
+
 }  // namespace
 
 void PhysicsWorld::UpdateWheels(float dt) {
@@ -87,8 +219,8 @@ void PhysicsWorld::UpdateWheels(float dt) {
     WheelCollider& wheel = *step.wheel;
     const float radius = wheel.radius();
     const float inertia = 0.5f * wheel.mass() * radius * radius;
-    float omega = wheel.angularVelocity_;
-    omega = Oppose(omega, wheel.wheelDampingRate() * std::abs(omega), inertia, dt);
+    const float omega = Oppose(wheel.angularVelocity_, wheel.wheelDampingRate() * std::abs(wheel.angularVelocity_),
+                               inertia, dt);
     wheel.grounded_ = step.ground.has_value();
 
     if (!step.ground) {
@@ -104,150 +236,67 @@ void PhysicsWorld::UpdateWheels(float dt) {
       continue;
     }
     const RaycastHit& ground = *step.ground;
-    const Vector3 normal = ground.normal;
-    const Vector3 point = ground.point;
-    // How far the tyre's bottom is above the ground at full compression; below 0 it is through it.
-    const float gap = ground.distance - 2.0f * radius;
-    wheel.travel_ = std::clamp(gap, 0.0f, wheel.suspensionDistance());
-
-    // Velocities relative to the ground (which may be a moving body): of the contact, and of the
-    // suspension's mount, whose motion along the normal is what changes the travel.
+    Contact c;
+    c.point = ground.point;
+    c.normal = ground.normal;
+    c.up = step.up;
+    c.gap = ground.distance - 2.0f * radius;
+    wheel.travel_ = std::clamp(c.gap, 0.0f, wheel.suspensionDistance());
     const Rigidbody* rb = step.body ? step.body->rigidbody : nullptr;
-    const Vector3 groundVelocity = ground.rigidbody ? ground.rigidbody->GetPointVelocity(point) : Vector3(0.0f);
-    const Vector3 velocity = (rb ? rb->GetPointVelocity(point) : Vector3(0.0f)) - groundVelocity;
+    c.body = step.body ? step.body->body() : nullptr;
+    c.sharing = step.body ? grounded[step.body] : 1;
+    c.gravity = rb && rb->useGravity() ? gravity_ : Vector3(0.0f);
+    // The contact's velocity, and the suspension mount's, whose motion along the normal is what
+    // changes the travel.
+    const Vector3 groundVelocity = ground.rigidbody ? ground.rigidbody->GetPointVelocity(c.point) : Vector3(0.0f);
+    const Vector3 velocity = (rb ? rb->GetPointVelocity(c.point) : Vector3(0.0f)) - groundVelocity;
     const Vector3 mountVelocity = (rb ? rb->GetPointVelocity(step.origin) : Vector3(0.0f)) - groundVelocity;
-    const Vector3 gravity = rb && rb->useGravity() ? gravity_ : Vector3(0.0f);
-    const int sharing = step.body ? grounded[step.body] : 1;
+    c.compressionRate = -glm::dot(mountVelocity, c.normal) / std::max(glm::dot(c.up, c.normal), kLeastUpOnNormal);
+    const Vector3 steered =
+        wheel.transform()->rotation() * Math::AngleAxis(wheel.steerAngle(), Vec3::up) * Vec3::forward;
+    c.forward = Math::Normalized(steered - c.normal * glm::dot(steered, c.normal));
+    if (c.forward == Vec3::zero) c.forward = Math::Normalized(wheel.transform()->forward());
+    c.sideways = Math::Normalized(glm::cross(c.normal, c.forward));
+    c.rollingSpeed = glm::dot(velocity, c.forward);
+    c.slidingSpeed = glm::dot(velocity, c.sideways);
 
-    // 2. Suspension: the spring toward its rest point, the damper on the travel's rate (never more
-    // than stops it in one step), then the stop takes what would close past full compression.
-    const JointSpring& spring = wheel.suspensionSpring();
-    const float upOnNormal = std::max(glm::dot(step.up, normal), kLeastUpOnNormal);
-    const float compressionRate = -glm::dot(mountVelocity, normal) / upOnNormal;
+    // 2. Suspension.
     const float compression = wheel.suspensionDistance() - wheel.travel_;
-    const float rest = std::clamp(spring.targetPosition, 0.0f, 1.0f) * wheel.suspensionDistance();
-    float load = spring.spring * (compression - rest);
-    if (step.body) {
-      const float inverseMassUp = InverseMassAlong(*step.body->body(), point, step.up, sharing);
-      const float stopping = std::abs(compressionRate) / (inverseMassUp * dt);
-      load = std::max(0.0f, load + std::copysign(std::min(spring.damper * std::abs(compressionRate), stopping),
-                                                 compressionRate));
-      const float closing = compressionRate - glm::dot(gravity, normal) / upOnNormal * dt - load * inverseMassUp * dt;
-      const float allowed = gap >= 0 ? gap / dt : kStopRecovery * gap / dt;
-      if (closing > allowed) load += (closing - allowed) / (inverseMassUp * dt);
-    } else {
-      load = std::max(0.0f, load + spring.damper * compressionRate);
-    }
+    const float load = SuspensionLoad(wheel, c, compression, dt);
 
     // 3. Friction, in the ground's plane.
-    const Vector3 steered = wheel.transform()->rotation() * Math::AngleAxis(wheel.steerAngle(), Vec3::up) * Vec3::forward;
-    Vector3 forward = Math::Normalized(steered - normal * glm::dot(steered, normal));
-    if (forward == Vec3::zero) forward = Math::Normalized(wheel.transform()->forward());
-    const Vector3 sideways = Math::Normalized(glm::cross(normal, forward));
-    const float rollingSpeed = glm::dot(velocity, forward);
-    const float slidingSpeed = glm::dot(velocity, sideways);
-    const float slipScale = std::max(std::abs(rollingSpeed), kSlipSpeedFloor);
-    const float motor = wheel.motorTorque();
-    const float brake = wheel.brakeTorque();
-
-    float forwardForce = 0.0f, sidewaysForce = 0.0f;
-    float forwardInverseMass = 0.0f;
-    bool locked = false;
-    float omegaFree = omega + motor / inertia * dt;
-    if (step.body && load > 0) {
-      const btRigidBody& body = *step.body->body();
-      forwardInverseMass = InverseMassAlong(body, point, forward, sharing);
-      const float sidewaysInverseMass = InverseMassAlong(body, point, sideways, sharing);
-      const float forwardGrip = Peak(wheel.forwardFriction()) * load;
-      const float sidewaysGrip = Peak(wheel.sidewaysFriction()) * load;
-
-      // A slow contact holds to where it first went slow; a fast one lets go.
-      if (std::hypot(rollingSpeed, slidingSpeed) >= kHoldSpeed) {
-        wheel.holding_ = false;
-      } else if (!wheel.holding_) {
-        wheel.holding_ = true;
-        wheel.holdAnchor_ = point;
-      }
-      const Vector3 drift = point - wheel.holdAnchor_;
-
-      // Sideways: held, or gripping by slip, never more than stops the slide in one step.
-      if (wheel.holding_) {
-        sidewaysForce = HoldingForce(slidingSpeed, glm::dot(gravity, sideways), glm::dot(drift, sideways),
-                                     sidewaysInverseMass, dt);
-      } else {
-        const float stop = std::abs(slidingSpeed) / (sidewaysInverseMass * dt);
-        sidewaysForce = -std::copysign(
-            std::min(wheel.sidewaysFriction().Evaluate(slidingSpeed / slipScale) * load, stop), slidingSpeed);
-      }
-      if (std::abs(sidewaysForce) > sidewaysGrip) {
-        sidewaysForce = std::copysign(sidewaysGrip, sidewaysForce);
-        wheel.holding_ = false;
-      }
-
-      // Forward: first whether the brake can keep the wheel still (the tyre then moves the body
-      // alone, held or sliding), else the wheel turns with the brake against it and the tyre's slip
-      // is solved together with the spin.
-      if (brake > 0) {
-        float lockedForce = 0.0f;
-        if (wheel.holding_) {
-          lockedForce = std::clamp(HoldingForce(rollingSpeed, glm::dot(gravity, forward), glm::dot(drift, forward),
-                                                forwardInverseMass, dt),
-                                   -forwardGrip, forwardGrip);
-        } else {
-          lockedForce = SolveTyreSlip(wheel.forwardFriction(), load, -rollingSpeed, forwardInverseMass * dt, slipScale)
-                            .force;
-        }
-        const float brakeNeeded = motor - lockedForce * radius + inertia * omega / dt;
-        if (std::abs(brakeNeeded) <= brake) {
-          locked = true;
-          forwardForce = lockedForce;
-        } else {
-          omegaFree -= std::copysign(brake, brakeNeeded) / inertia * dt;
-        }
-      }
-      if (!locked) {
-        // Rolling: the anchor follows the wheel along its way.
-        wheel.holdAnchor_ += forward * glm::dot(drift, forward);
-        forwardForce = SolveTyreSlip(wheel.forwardFriction(), load, omegaFree * radius - rollingSpeed,
-                                     (forwardInverseMass + radius * radius / inertia) * dt, slipScale)
-                           .force;
-      }
-
-      // Together they stay inside the tyre's grip.
-      const float grip = std::max(forwardGrip, sidewaysGrip);
-      const float total = std::hypot(forwardForce, sidewaysForce);
-      if (total > grip && total > 0) {
-        forwardForce *= grip / total;
-        sidewaysForce *= grip / total;
-        wheel.holding_ = false;
-      }
-      step.body->rigidbody->AddForceAtPosition(step.up * load + forward * forwardForce + sideways * sidewaysForce,
-                                               point);
+    const float slipScale = std::max(std::abs(c.rollingSpeed), kSlipSpeedFloor);
+    Grip grip;
+    if (c.body && load > 0) {
+      Hold hold{wheel.holding_, wheel.holdAnchor_};
+      grip = TyreGrip(wheel, c, load, omega, hold, slipScale, dt);
+      wheel.holding_ = hold.holding;
+      wheel.holdAnchor_ = hold.anchor;
+      step.body->rigidbody->AddForceAtPosition(c.up * load + c.forward * grip.forward + c.sideways * grip.sideways,
+                                               c.point);
     } else {
       wheel.holding_ = false;
-      omegaFree = Oppose(omegaFree, brake, inertia, dt);
+      grip.angularVelocity = Oppose(omega + wheel.motorTorque() / inertia * dt, wheel.brakeTorque(), inertia, dt);
     }
 
     // 4. Spin, and what the step leaves for readers.
-    wheel.angularVelocity_ = locked ? 0.0f : omegaFree - forwardForce * radius / inertia * dt;
+    wheel.angularVelocity_ = grip.angularVelocity;
     wheel.spinDegrees_ = Math::Repeat(wheel.spinDegrees_ + wheel.angularVelocity_ * Math::Rad2Deg * dt, 360.0f);
-    const float rolledOn = rollingSpeed + forwardForce * forwardInverseMass * dt;
-    const float forwardSlip = (wheel.angularVelocity_ * radius - rolledOn) / slipScale;
-    const float sidewaysSlip = slidingSpeed / slipScale;
+    const float rolledOn = c.rollingSpeed + grip.forward * grip.forwardInverseMass * dt;
     wheel.rpm_ = wheel.angularVelocity_ * 60.0f / (2.0f * Math::PI);
     wheel.compression_ = wheel.suspensionDistance() > 0 ? compression / wheel.suspensionDistance() : 1.0f;
     wheel.load_ = load;
-    wheel.forwardSlip_ = forwardSlip;
-    wheel.sidewaysSlip_ = sidewaysSlip;
+    wheel.forwardSlip_ = (wheel.angularVelocity_ * radius - rolledOn) / slipScale;
+    wheel.sidewaysSlip_ = c.slidingSpeed / slipScale;
 
     WheelHit& hit = wheel.hit_;
-    hit.point = point;
-    hit.normal = normal;
-    hit.forwardDir = forward;
-    hit.sidewaysDir = sideways;
+    hit.point = c.point;
+    hit.normal = c.normal;
+    hit.forwardDir = c.forward;
+    hit.sidewaysDir = c.sideways;
     hit.force = load;
-    hit.forwardSlip = forwardSlip;
-    hit.sidewaysSlip = sidewaysSlip;
+    hit.forwardSlip = wheel.forwardSlip_;
+    hit.sidewaysSlip = wheel.sidewaysSlip_;
     hit.collider = ground.collider;
     wheel.hitCollider_ = ground.collider;
   }

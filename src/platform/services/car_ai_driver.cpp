@@ -64,7 +64,7 @@ void CarAIDriver::Drive(const CarController& car, CarInput& input) {
 
 float CarAIDriver::TargetSpeedAway(const Transform& goal, const Vector3& direction, float dt) {
   const Vector3 position = goal.position();
-  const bool sameTarget = lastTarget_ == &goal;
+  const bool sameTarget = lastTarget_.get() == &goal;
   const Vector3 moved = sameTarget ? position - lastTargetPosition_ : Vector3(0.0f);
   lastTarget_ = &goal;
   lastTargetPosition_ = position;

@@ -51,6 +51,6 @@ class CarAIDriver : public Script, public ICarDriver {
 
   float stuckFor_ = 0.0f;     // seconds throttling without moving
   float reverseLeft_ = 0.0f;  // seconds of backing up still to go
-  const Transform* lastTarget_ = nullptr;  // only compared, never followed
+  Ref<const Transform> lastTarget_;  // the target whose position was seen last step, and where it was
   Vector3 lastTargetPosition_{0.0f};
 };
