@@ -138,13 +138,20 @@ Grip ForwardGrip(const WheelCollider& wheel, const Contact& c, float load, float
   grip.forwardInverseMass = InverseMassAlong(*c.body, c.point, c.forward, c.sharing);
   float omegaFree = omega + wheel.motorTorque() / inertia * dt;
   if (wheel.brakeTorque() > 0) {
-    const float limit = Peak(wheel.forwardFriction()) * load;
-    const float lockedForce =
-        hold.holding ? std::clamp(HoldingForce(c.rollingSpeed, glm::dot(c.gravity, c.forward), glm::dot(drift, c.forward),
-                                               grip.forwardInverseMass, dt),
-                                  -limit, limit)
-                     : SolveTyreSlip(wheel.forwardFriction(), load, -c.rollingSpeed, grip.forwardInverseMass * dt, slipScale)
-                           .force;
+    float lockedForce = 0.0f;
+    if (hold.holding) {
+      const float limit = Peak(wheel.forwardFriction()) * load;
+      lockedForce = HoldingForce(c.rollingSpeed, glm::dot(c.gravity, c.forward), glm::dot(drift, c.forward),
+                                 grip.forwardInverseMass, dt);
+      if (std::abs(lockedForce) > limit) {
+        // Sliding at the grip: where it stops is where it holds from, with no pull back.
+        lockedForce = std::copysign(limit, lockedForce);
+        hold.anchor += c.forward * glm::dot(drift, c.forward);
+      }
+    } else {
+      lockedForce =
+          SolveTyreSlip(wheel.forwardFriction(), load, -c.rollingSpeed, grip.forwardInverseMass * dt, slipScale).force;
+    }
     const float brakeNeeded = wheel.motorTorque() - lockedForce * radius + inertia * omega / dt;
     if (std::abs(brakeNeeded) <= wheel.brakeTorque()) {
       grip.forward = lockedForce;

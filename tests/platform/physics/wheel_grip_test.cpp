@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "wheeled_body_fixture.h"
 
 namespace {
@@ -23,6 +25,8 @@ TEST_F(GripTest, UnderThrottleTheSlipIsTheOneTheTyreForceComesFrom) {
     const WheelFrictionCurve& curve = rear.forwardFriction();
     const float torque = c.shareOfGrip * curve.extremumValue * rear.load() * rear.radius();
     Drive(torque, 0, 0, 50);
+    RecordProperty("slipAt" + std::to_string(static_cast<int>(100 * c.shareOfGrip)) + "PercentOfGrip",
+                   std::to_string(wheels[2]->forwardSlip()));
     for (const WheelCollider* wheel : {wheels[2], wheels[3]}) {
       EXPECT_GT(wheel->forwardSlip(), 0.0f);
       EXPECT_LT(wheel->forwardSlip(), curve.extremumSlip) << "gripping, not spinning up";
@@ -46,7 +50,9 @@ TEST_F(GripTest, ABrakedCarStandsStillOnASlope) {
     Drive(0, 3000, 0, 100);
     const Vector3 start = car->transform()->position();
     Drive(0, 3000, 0, 500);
-    EXPECT_LT(glm::length(car->transform()->position() - start), 0.01f) << "in 10 s";
+    const float moved = glm::length(car->transform()->position() - start);
+    EXPECT_LT(moved, 0.01f) << "in 10 s";
+    RecordProperty("metresIn10sOn" + std::to_string(static_cast<int>(c.degrees)) + "Degrees", std::to_string(moved));
     for (const WheelCollider* wheel : wheels) EXPECT_TRUE(wheel->isGrounded());
     engine.world().DestroyImmediate(car);
     engine.world().DestroyImmediate(GameObject::Find("Slope"));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "wheeled_body_fixture.h"
 
 namespace {
@@ -34,7 +36,9 @@ TEST_F(SuspensionTest, RideHeightDoesNotChangeWithSpeed) {
   } cases[] = {{5}, {15}, {25}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.speed << " m/s");
-    EXPECT_NEAR(HeightRollingAt(c.speed, 60), atRest, 0.005f);
+    const float height = HeightRollingAt(c.speed, 60);
+    EXPECT_NEAR(height, atRest, 0.005f);
+    RecordProperty("rideHeightChangeAt" + std::to_string(static_cast<int>(c.speed)), std::to_string(height - atRest));
     float load = 0;
     for (const WheelCollider* wheel : wheels) load += wheel->load();
     EXPECT_NEAR(load, 1000 * 9.81f, 1000 * 9.81f * 0.03f) << "the springs alone carry the car";

@@ -21,6 +21,7 @@
 #include "platform/app/engine.h"
 #include "platform/input/virtual_input.h"
 #include "platform/services/vehicle_kit_types.h"
+#include "platform/time/time.h"
 
 namespace {
 
@@ -348,6 +349,8 @@ TEST_F(VehicleTest, AtLowSpeedTheCarTurnsTheCircleItsSteeringGeometryGives) {
       highest = glm::max(highest, rearAxle());
     }
     const float diameterX = highest.x - lowest.x, diameterZ = highest.z - lowest.z;
+    RecordProperty("circleRadiusAtSteer" + std::to_string(static_cast<int>(100 * c.steer)),
+                   std::to_string(0.5f * diameterX) + " of " + std::to_string(expected));
     EXPECT_NEAR(0.5f * diameterX, expected, 0.04f * expected);
     EXPECT_NEAR(0.5f * diameterZ, expected, 0.04f * expected);
     engine.world().DestroyImmediate(car->gameObject());
@@ -364,6 +367,7 @@ TEST_F(VehicleTest, TheAIDriverCatchesATargetDrivingAwayFromIt) {
     return DistanceToTarget(car) < 2.5f;  // the bonnet at the target
   });
   EXPECT_TRUE(caught) << "still " << DistanceToTarget(car) << " m behind";
+  RecordProperty("caughtAfterSeconds", std::to_string(Time::time()));
 }
 
 }  // namespace
