@@ -143,9 +143,11 @@ class WheelCollider final : public Component {
   float load_ = 0.0f;
   float forwardSlip_ = 0.0f;
   float sidewaysSlip_ = 0.0f;
-  // A slow wheel grips where it stands: the ground point it holds to, while holding.
+  // A slow wheel grips where it stands: the ground point it holds to, while holding (in the frame
+  // of the ground's body when the ground has one).
   bool holding_ = false;
   Vector3 holdAnchor_{0.0f};
+  Ref<Rigidbody> holdGround_;
   WheelHit hit_;
   Ref<Collider> hitCollider_;
 };

@@ -5,7 +5,8 @@
 //      a hard stop at full compression that takes whatever the spring and damper leave;
 //   3. friction: forward grip solved together with the wheel's spin (motor, brake and tyre in one
 //      step, so slip readings are the slip the force came from), sideways grip against sliding,
-//      and a static hold for a slow wheel: braked, it stays where it stands, also on a slope;
+//      and a static hold for a slow wheel: braked, it stays where it stands, also on a slope or
+//      on a moving deck;
 //   4. spin: the model turns with the wheel, and the readings for --dump are written.
 
 #include <algorithm>
@@ -275,10 +276,15 @@ void PhysicsWorld::UpdateWheels(float dt) {
     const float slipScale = std::max(std::abs(c.rollingSpeed), kSlipSpeedFloor);
     Grip grip;
     if (c.body && load > 0) {
-      Hold hold{wheel.holding_, wheel.holdAnchor_};
+      // The anchor is kept in the frame of the ground it holds to, so a wheel held on a moving
+      // deck goes along with it.
+      const Transform* deck = ground.rigidbody ? ground.rigidbody->transform() : nullptr;
+      Hold hold{wheel.holding_ && wheel.holdGround_.get() == ground.rigidbody, wheel.holdAnchor_};
+      if (deck) hold.anchor = deck->TransformPoint(hold.anchor);
       grip = TyreGrip(wheel, c, load, omega, hold, slipScale, dt);
       wheel.holding_ = hold.holding;
-      wheel.holdAnchor_ = hold.anchor;
+      wheel.holdAnchor_ = deck ? deck->InverseTransformPoint(hold.anchor) : hold.anchor;
+      wheel.holdGround_ = ground.rigidbody;
       step.body->rigidbody->AddForceAtPosition(c.up * load + c.forward * grip.forward + c.sideways * grip.sideways,
                                                c.point);
     } else {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "wheeled_body_fixture.h"
@@ -57,6 +58,29 @@ TEST_F(GripTest, ABrakedCarStandsStillOnASlope) {
     engine.world().DestroyImmediate(car);
     engine.world().DestroyImmediate(GameObject::Find("Slope"));
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GripTest, ABrakedCarRidesAlongOnAMovingPlatform) {
+  BoxCollider* deck = Box("Deck", {0, -0.5f, 0}, {40, 1, 80});
+  auto* platform = deck->gameObject()->AddComponent<Rigidbody>();
+  platform->SetIsKinematic(true);
+  BuildCar();
+  Drive(0, 3000, 0, 100);
+  const Vector3 onDeck = car->transform()->position() - deck->transform()->position();
+  for (int s = 0; s < 150; ++s) {
+    // A ferry's deck setting off sideways to the car, up to walking pace within a second.
+    const float speed = 1.5f * std::min(1.0f, static_cast<float>(s) / 50);
+    platform->MovePosition(deck->transform()->position() + Vector3(speed * 0.02f, 0, 0));
+    Drive(0, 3000, 0, 1);
+  }
+  const Vector3 now = car->transform()->position() - deck->transform()->position();
+  EXPECT_GT(deck->transform()->position().x, 3.0f) << "the deck moved";
+  EXPECT_LT(glm::length(now - onDeck), 0.05f) << "and the car with it";
+  RecordProperty("metresAcrossTheDeck", std::to_string(glm::length(now - onDeck)));
 }
 
 }  // namespace
