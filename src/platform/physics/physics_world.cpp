@@ -448,6 +448,13 @@ void PhysicsWorld::RebuildBody(BodyRecord& record) {
     record.direct = centred;
   }
   body.setCollisionShape(record.direct ? record.compoundOrder.front()->shape.get() : record.compound.get());
+  rb.reach_ = 0.0f;
+  if (!record.compoundOrder.empty()) {
+    btVector3 centre;
+    btScalar radius = 0;
+    body.getCollisionShape()->getBoundingSphere(centre, radius);
+    rb.reach_ = centre.length() + radius;
+  }
 
   // Mass, inertia and freezes.
   const RigidbodyConstraints constraints = rb.constraints();

@@ -125,7 +125,8 @@ struct PendingCallback {
   Component* guardOther = nullptr;
 };
 
-// One wheel's ground probe for the current step (filled in phase 1 of UpdateWheels).
+// One wheel's ground probe for the current step (filled in phase 1 of UpdateWheels); origin is
+// the wheel's centre at full compression (the suspension's mount), the ray starts a radius above.
 struct WheelStep {
   WheelCollider* wheel = nullptr;
   BodyRecord* body = nullptr;  // a dynamic body the forces go to, or null

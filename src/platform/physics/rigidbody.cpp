@@ -39,6 +39,22 @@ void Rigidbody::Describe(Fields<Rigidbody>& f) {
          rb.SetConstraints(all);
        })
       .Help("list of FreezePositionX/Y/Z, FreezeRotationX/Y/Z, FreezePosition, FreezeRotation, FreezeAll");
+  // A list rather than a vector, so "worked out" survives Instantiate's copy instead of turning
+  // into a fixed offset: [] is worked out from the colliders.
+  f.Property<std::vector<float>>(
+       "centerOfMass",
+       [](const Rigidbody& rb) {
+         if (!rb.centerOfMass_) return std::vector<float>{};
+         return std::vector<float>{rb.centerOfMass_->x, rb.centerOfMass_->y, rb.centerOfMass_->z};
+       },
+       [](Rigidbody& rb, const std::vector<float>& offset) {
+         if (offset.empty()) return rb.ResetCenterOfMass();
+         if (offset.size() != 3)
+           return RefuseValue(rb, "centre of mass", "expected [x, y, z], or [] to work it out from the colliders");
+         rb.SetCenterOfMass({offset[0], offset[1], offset[2]});
+       })
+      .Unit("m")
+      .Help("[x, y, z] in object axes; [] (the default): worked out from the colliders");
   f.Field("velocity", &Rigidbody::velocity_).Unit("m/s");
   f.Field("angularVelocity", &Rigidbody::angularVelocity_).Unit("rad/s");
 }
@@ -127,7 +143,9 @@ void Rigidbody::AddExplosionForce(float force, const Vector3& centre, float radi
   Vector3 away = body - (centre - Vector3(0.0f, upwardsModifier, 0.0f));
   const float length = glm::length(away);
   away = length > 1e-6f ? away / length : Vector3(0.0f, 1.0f, 0.0f);
-  Accumulate(away * (force * falloff), Vector3(0.0f), mode);
+  const Vector3 towardCentre = centre - body;
+  const Vector3 meets = distance > reach_ ? body + towardCentre * (reach_ / distance) : centre;
+  AddForceAtPosition(away * (force * falloff), meets, mode);
 }
 
 Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {

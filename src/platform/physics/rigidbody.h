@@ -37,7 +37,9 @@ class Rigidbody final : public Component {
   void AddRelativeTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
   /// Pushes the body away from `centre`, full strength at the centre and fading to nothing at
   /// `radius` (a radius of 0 reaches everywhere at full strength). The push direction is taken
-  /// from a point `upwardsModifier` below the centre, which throws bodies upward.
+  /// from a point `upwardsModifier` below the centre, which throws bodies upward. The push meets
+  /// the body on its side toward the centre (at the centre itself when that is within the body's
+  /// reach), so a blast off the centre of mass spins the body as well as throwing it.
   void AddExplosionForce(float force, const Vector3& centre, float radius, float upwardsModifier = 0,
                          ForceMode mode = ForceMode::Force);
   /// Velocity of a world point moving with the body.
@@ -48,7 +50,8 @@ class Rigidbody final : public Component {
   float mass() const { return mass_; }
   void SetMass(float mass);
   /// Local offset from the object's origin (object axes, not scaled). Worked out from the
-  /// colliders until set; ResetCenterOfMass goes back to that.
+  /// colliders until set (in code or as the scene field "centerOfMass"); ResetCenterOfMass goes
+  /// back to that.
   Vector3 centerOfMass() const;
   void SetCenterOfMass(const Vector3& localOffset);
   void ResetCenterOfMass();
@@ -114,6 +117,7 @@ class Rigidbody final : public Component {
   bool wakeRequested_ = false;
   std::optional<Vector3> centerOfMass_;  // set by the game; else worked out
   Vector3 automaticCenterOfMass_{0.0f};
+  float reach_ = 0.0f;  // metres from the centre of mass to the far side of its solid parts (set by the world)
 
   Vector3 velocity_{0.0f};
   Vector3 angularVelocity_{0.0f};

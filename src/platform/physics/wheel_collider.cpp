@@ -54,6 +54,13 @@ void WheelCollider::Describe(Fields<WheelCollider>& f) {
   f.Field("motorTorque", &WheelCollider::motorTorque_).Unit("N m");
   f.Field("brakeTorque", &WheelCollider::brakeTorque_).Min(0).Unit("N m");
   f.Field("steerAngle", &WheelCollider::steerAngle_).Unit("degrees");
+  // What the last step left, for --dump.
+  f.Field("isGrounded", &WheelCollider::grounded_).Help("run time");
+  f.Field("rpm", &WheelCollider::rpm_).Help("run time");
+  f.Field("forwardSlip", &WheelCollider::forwardSlip_).Help("run time");
+  f.Field("sidewaysSlip", &WheelCollider::sidewaysSlip_).Help("run time");
+  f.Field("compression", &WheelCollider::compression_).Help("run time: 0 extended .. 1 at the stop");
+  f.Field("load", &WheelCollider::load_).Unit("N").Help("run time");
 }
 
 WheelCollider::~WheelCollider() {
@@ -101,8 +108,6 @@ void WheelCollider::SetSteerAngle(float degrees) {
   if (AcceptFinite(*this, "steer angle", degrees)) steerAngle_ = degrees;
 }
 
-float WheelCollider::rpm() const { return angularVelocity_ * 60.0f / (2.0f * Math::PI); }
-
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {
   if (!grounded_) return false;
   hit = hit_;
@@ -125,5 +130,6 @@ void WheelCollider::OnEnable() {
 
 void WheelCollider::OnDisable() {
   grounded_ = false;
+  holding_ = false;
   if (system_) system_->Remove(*this);
 }

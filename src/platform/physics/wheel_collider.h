@@ -95,8 +95,15 @@ class WheelCollider final : public Component {
 
   // --- state ---
   /// Revolutions per minute; positive rolls forward.
-  float rpm() const;
+  float rpm() const { return rpm_; }
   bool isGrounded() const { return grounded_; }
+  /// 0 fully extended .. 1 fully compressed (at the stop), as of the last step.
+  float compression() const { return compression_; }
+  /// Newtons the wheel carried in the last step (spring, damper and stop; 0 in the air).
+  float load() const { return load_; }
+  /// The slips of the last step's ground hit (0 in the air).
+  float forwardSlip() const { return forwardSlip_; }
+  float sidewaysSlip() const { return sidewaysSlip_; }
   /// The contact of the last step; false (and `hit` untouched) in the air.
   bool GetGroundHit(WheelHit& hit) const;
   /// The wheel's centre and rotation (steer and spin) for placing its model.
@@ -131,6 +138,16 @@ class WheelCollider final : public Component {
   float spinDegrees_ = 0.0f;
   float travel_ = 0.0f;           // how far below the centre the wheel hangs, 0..suspensionDistance
   bool grounded_ = false;
+  float rpm_ = 0.0f;
+  float compression_ = 0.0f;
+  float load_ = 0.0f;
+  float forwardSlip_ = 0.0f;
+  float sidewaysSlip_ = 0.0f;
+  // A slow wheel grips where it stands: the ground point it holds to, while holding (in the frame
+  // of the ground's body when the ground has one).
+  bool holding_ = false;
+  Vector3 holdAnchor_{0.0f};
+  Ref<Rigidbody> holdGround_;
   WheelHit hit_;
   Ref<Collider> hitCollider_;
 };

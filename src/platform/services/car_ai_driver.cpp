@@ -41,6 +41,7 @@ void CarAIDriver::Drive(const CarController& car, CarInput& input) {
   }
   const float headingError = distance > Math::Epsilon ? Math::SignedAngle(self.forward(), toTarget, self.up()) : 0.0f;
   const float dt = Time::fixedDeltaTime();
+  const float targetSpeedAway = TargetSpeedAway(*goal, toTarget / std::max(distance, Math::Epsilon), dt);
   const float turn = car.maxSteerAngle > 0 ? Math::Clamp(headingError / car.maxSteerAngle, -1.0f, 1.0f) : 0.0f;
 
   if (reversing()) {
@@ -50,7 +51,7 @@ void CarAIDriver::Drive(const CarController& car, CarInput& input) {
     return;
   }
 
-  Chase(car, input, headingError, distance);
+  Chase(car, input, headingError, distance, targetSpeedAway);
   input.steer = turn;
 
   const bool trying = input.throttle > kTrying;
@@ -61,12 +62,22 @@ void CarAIDriver::Drive(const CarController& car, CarInput& input) {
   }
 }
 
-void CarAIDriver::Chase(const CarController& car, CarInput& input, float headingError, float distance) {
+float CarAIDriver::TargetSpeedAway(const Transform& goal, const Vector3& direction, float dt) {
+  const Vector3 position = goal.position();
+  const bool sameTarget = lastTarget_.get() == &goal;
+  const Vector3 moved = sameTarget ? position - lastTargetPosition_ : Vector3(0.0f);
+  lastTarget_ = &goal;
+  lastTargetPosition_ = position;
+  return dt > 0 ? std::max(0.0f, glm::dot(moved, direction) / dt) : 0.0f;
+}
+
+void CarAIDriver::Chase(const CarController& car, CarInput& input, float headingError, float distance,
+                        float targetSpeedAway) {
   // The speed to hold: the top speed on a straight line, less in a turn, and no more than lets
-  // the car brake to a halt at the stopping distance.
+  // the car brake to the target's own speed by the stopping distance.
   const float sharpness = sharpTurnAngle > 0 ? Math::Clamp01(std::abs(headingError) / sharpTurnAngle) : 1.0f;
   float wanted = Math::Lerp(car.topSpeed, std::min(cornerSpeed, car.topSpeed), sharpness);
-  wanted = std::min(wanted, std::sqrt(2.0f * arrivalDeceleration * (distance - stoppingDistance)));
+  wanted = std::min(wanted, targetSpeedAway + std::sqrt(2.0f * arrivalDeceleration * (distance - stoppingDistance)));
 
   const float speed = car.forwardSpeed();
   input.handbrake = 0.0f;
@@ -82,6 +93,7 @@ void CarAIDriver::Chase(const CarController& car, CarInput& input, float heading
 void CarAIDriver::ForgetProgress() {
   stuckFor_ = 0.0f;
   reverseLeft_ = 0.0f;
+  lastTarget_ = nullptr;
 }
 
 void CarAIDriver::OnDisable() {

@@ -1,7 +1,8 @@
 #pragma once
 // CarAIDriver: drives the CarController on its object toward a target transform. It steers at
 // the target, drives at the car's top speed on a straight line and slows toward cornerSpeed as
-// the turn sharpens, eases off to arrive at stoppingDistance, and backs away (steering the other
+// the turn sharpens, eases off to arrive at stoppingDistance (on top of the speed at which the
+// target moves away, so it catches a fleeing target instead of trailing it), and backs away (steering the other
 // way) when it has been throttling without moving for stuckTime. It stops the car (no throttle,
 // full brakes) when the target is gone, and when it is disabled or destroyed; switching it off
 // from code is SetEnabled(false).
@@ -43,9 +44,13 @@ class CarAIDriver : public Script, public ICarDriver {
   static void Describe(Fields<CarAIDriver>& f);
 
  private:
-  void Chase(const CarController& car, CarInput& input, float headingError, float distance);
+  void Chase(const CarController& car, CarInput& input, float headingError, float distance, float targetSpeedAway);
   void ForgetProgress();
+  /// Metres per second at which the target draws away along `direction` (0 when it comes closer).
+  float TargetSpeedAway(const Transform& goal, const Vector3& direction, float dt);
 
   float stuckFor_ = 0.0f;     // seconds throttling without moving
   float reverseLeft_ = 0.0f;  // seconds of backing up still to go
+  Ref<const Transform> lastTarget_;  // the target whose position was seen last step, and where it was
+  Vector3 lastTargetPosition_{0.0f};
 };

@@ -1,6 +1,7 @@
 #include "platform/services/car_controller.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/content/registry.h"
@@ -76,14 +77,37 @@ void CarController::SetWheels(const CarInput& controls) {
     if (!wheel->collider) continue;
     wheel->collider->SetMotorTorque(Drives(true) ? motor : 0.0f);
     wheel->collider->SetBrakeTorque(brake);
-    wheel->collider->SetSteerAngle(steer);
   }
+  SteerFrontWheels(steer);
   for (const CarWheel* wheel : {&rearLeft, &rearRight}) {
     if (!wheel->collider) continue;
     wheel->collider->SetMotorTorque(Drives(false) ? motor : 0.0f);
     wheel->collider->SetBrakeTorque(rearBrake);
     wheel->collider->SetSteerAngle(0.0f);
   }
+}
+
+void CarController::SteerFrontWheels(float innerDegrees) {
+  WheelCollider* left = frontLeft.collider.get();
+  WheelCollider* right = frontRight.collider.get();
+  WheelCollider* back = rearLeft.collider ? rearLeft.collider.get() : rearRight.collider.get();
+  float outerDegrees = innerDegrees;
+  if (left && right && back && innerDegrees != 0) {
+    // Both front wheels square to lines through one point on the rear axle's line: the outer
+    // wheel sits a track further from that centre, so it turns less.
+    const Transform& self = *transform();
+    const Vector3 l = self.InverseTransformPoint(left->transform()->position());
+    const Vector3 r = self.InverseTransformPoint(right->transform()->position());
+    const float wheelbase = 0.5f * (l.z + r.z) - self.InverseTransformPoint(back->transform()->position()).z;
+    const float track = std::abs(r.x - l.x);
+    if (wheelbase > 0) {
+      const float innerRadius = wheelbase / std::tan(std::abs(innerDegrees) * Math::Deg2Rad);
+      outerDegrees = std::copysign(std::atan(wheelbase / (innerRadius + track)) * Math::Rad2Deg, innerDegrees);
+    }
+  }
+  // Steering right (positive) makes the right wheel the inner one.
+  if (left) left->SetSteerAngle(innerDegrees > 0 ? outerDegrees : innerDegrees);
+  if (right) right->SetSteerAngle(innerDegrees > 0 ? innerDegrees : outerDegrees);
 }
 
 void CarController::Update() {

@@ -3,7 +3,8 @@
 // controls (from the first active ICarDriver on its object, else whatever was written into
 // `input`), clamps them, and sets the wheels: motor torque on the driven wheels up to the top
 // speed, brake torque on all four (the handbrake on the rear pair), the steer angle on the
-// front pair. Every frame it places the wheel models at their colliders' poses. Disabled, it
+// front pair, the inner wheel turned more than the outer so both roll round the same centre
+// (worked out from where the wheels sit). Every frame it places the wheel models at their colliders' poses. Disabled, it
 // leaves the car parked: no motor torque, no steering, full brakes.
 
 #include "platform/core/ref.h"
@@ -36,7 +37,7 @@ class CarController : public Script {
   float maxMotorTorque = 400.0f;
   /// Newton metres on each wheel at full brake (and on each rear wheel at full handbrake).
   float maxBrakeTorque = 3000.0f;
-  /// Degrees the front wheels turn at full lock.
+  /// Degrees the inner front wheel turns at full lock (the outer one turns less).
   float maxSteerAngle = 30.0f;
   /// Metres per second forward; the motor gives out as the car reaches it.
   float topSpeed = 20.0f;
@@ -67,6 +68,7 @@ class CarController : public Script {
   void SetWheels(const CarInput& controls);
   bool Drives(bool front) const;
   float MotorFactor(float throttle) const;
+  void SteerFrontWheels(float innerDegrees);
 
   CarInput applied_;
 };

@@ -4,6 +4,7 @@
 #include "platform/physics/register_physics_types.h"
 #include "platform/services/car_ai_driver.h"
 #include "platform/services/car_controller.h"
+#include "platform/services/car_player_driver.h"
 
 void RegisterVehicleKitTypes() {
   static const bool registered = [] {
@@ -16,6 +17,7 @@ void RegisterVehicleKitTypes() {
     r.Record<CarWheel>("CarWheel");
     r.Component<CarController>("CarController");
     r.Component<CarAIDriver>("CarAIDriver");
+    r.Component<CarPlayerDriver>("CarPlayerDriver");
     return true;
   }();
   (void)registered;

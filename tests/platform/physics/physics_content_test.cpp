@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "physics_fixture.h"
 #include "platform/content/engine_types.h"
+#include "platform/content/instantiate.h"
 #include "platform/content/scene_builder.h"
 #include "platform/content/test_content_folder.h"
 #include "platform/physics/configurable_joint.h"
@@ -56,6 +59,8 @@ TEST_F(PhysicsContentTest, BadNumbersAreLoadErrorsNamingTheField) {
        "expected a number of at least 0, got -0.5"},
       {R"([{"type": "Rigidbody", "constraints": ["FreezeSideways"]}])", "/objects/0/components/0/constraints/0",
        "expected one of None, FreezePositionX"},
+      {R"([{"type": "Rigidbody", "centerOfMass": [0, "low", 0]}])", "/objects/0/components/0/centerOfMass/1",
+       "expected a number"},
       {R"([{"type": "WheelCollider", "radius": -0.3}])", "/objects/0/components/0/radius",
        "expected a number of at least 0.0001, got -0.3"},
       {R"([{"type": "SphereCollider", "material": {"bounciness": 2}}])", "/objects/0/components/0/material/bounciness",
@@ -76,10 +81,11 @@ TEST_F(PhysicsContentTest, SettingsAreReadByName) {
   LoadErrors errors;
   auto scene = Build(R"([
       {"type": "Rigidbody", "mass": 70, "drag": 2, "constraints": ["FreezeRotation", "FreezePositionY"],
-       "isKinematic": true},
+       "isKinematic": true, "centerOfMass": [0, -0.4, 0.25]},
       {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "direction": 2, "isTrigger": true,
        "material": {"dynamicFriction": 1, "bounciness": 0.25, "frictionCombine": "Maximum"}},
-      {"type": "ConfigurableJoint", "xMotion": "Locked", "angularYMotion": "Limited", "angularYLimit": {"limit": 30}},
+      {"type": "ConfigurableJoint", "xMotion": "Locked", "angularYMotion": "Limited", "angularYLimit": {"limit": 30},
+       "enableCollision": true},
       {"type": "WheelCollider", "suspensionSpring": {"spring": 20000, "damper": 2000, "targetPosition": 0.3},
        "sidewaysFriction": {"stiffness": 2}}])",
                      errors);
@@ -89,6 +95,7 @@ TEST_F(PhysicsContentTest, SettingsAreReadByName) {
   EXPECT_EQ(body->mass(), 70.0f);
   EXPECT_EQ(body->drag(), 2.0f);
   EXPECT_TRUE(body->isKinematic());
+  EXPECT_EQ(body->centerOfMass(), Vector3(0, -0.4f, 0.25f));
   EXPECT_EQ(body->constraints(), RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY);
   auto* capsule = a->GetComponent<CapsuleCollider>();
   EXPECT_EQ(capsule->direction(), 2);
@@ -99,6 +106,7 @@ TEST_F(PhysicsContentTest, SettingsAreReadByName) {
   EXPECT_EQ(joint->xMotion(), ConfigurableJointMotion::Locked);
   EXPECT_EQ(joint->angularYMotion(), ConfigurableJointMotion::Limited);
   EXPECT_EQ(joint->angularYLimit().limit, 30.0f);
+  EXPECT_TRUE(joint->enableCollision());
   auto* wheel = a->GetComponent<WheelCollider>();
   EXPECT_EQ(wheel->suspensionSpring().targetPosition, 0.3f);
   EXPECT_EQ(wheel->sidewaysFriction().stiffness, 2.0f);
@@ -158,6 +166,36 @@ TEST_F(PhysicsTest, BodiesOnIgnoredLayersPassThroughEachOther) {
   limb->SetVelocity({0, 0, 0});
   Tick(25);
   EXPECT_NEAR(limb->transform()->position().y, 0.5f, 0.02f);
+}
+
+TEST_F(PhysicsTest, AnInstantiatedBodyKeepsItsCentreOfMassWorkedOutOrSet) {
+  RegisterEngineTypes();
+  RegisterPhysicsTypes();
+  const struct {
+    const char* name;
+    std::optional<Vector3> set;
+    Vector3 expectedAfterMove;  // once the copy's box has moved from z = 1 to z = -1
+  } cases[] = {
+      {"worked out", std::nullopt, {0, 0, -1}},
+      {"set", Vector3(0, -0.5f, 0), {0, -0.5f, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* original = Make("Cart", {0, 20, 0});
+    auto* body = original->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    if (c.set) body->SetCenterOfMass(*c.set);
+    Box("Box", {0, 20, 1}, {1, 1, 1}, original);
+    Tick();
+    GameObject* copy = Instantiate(original);
+    copy->transform()->Find("Box")->SetLocalPosition({0, 0, -1});
+    Tick();
+    const Vector3 centre = copy->GetComponent<Rigidbody>()->centerOfMass();
+    EXPECT_LT(glm::length(centre - c.expectedAfterMove), 1e-4f) << centre.x << " " << centre.y << " " << centre.z;
+    Destroy(original);
+    Destroy(copy);
+    Tick();
+  }
 }
 
 TEST(PhysicsSceneTest, EachLoadedSceneBringsItsGravityAndAFreshWorld) {

@@ -152,6 +152,41 @@ TEST_F(ForcesTest, AnExplosionPushesAwayFromBelowItsCentreAndFadesWithDistance) 
   }
 }
 
+TEST_F(ForcesTest, AnExplosionOffTheCentreOfMassSpinsTheBodyAsWellAsLiftingIt) {
+  struct Case {
+    const char* name;
+    Vector3 centre;  // of the blast, relative to the body's centre of mass
+    float expectedSpinX;  // sign of the spin about the body's x axis (0: none)
+  };
+  // A truck's death: the blast at a point of the body, thrown upward by the modifier.
+  const Case cases[] = {
+      {"at the centre of mass", {0, 0, 0}, 0},
+      {"under the front", {0, -0.3f, 1.5f}, -1},  // nose up: about -x by our axes
+      {"under the back", {0, -0.3f, -1.5f}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* truck = Make("Truck", {0, 100, 0});
+    truck->AddComponent<BoxCollider>()->SetSize({2, 1, 4});
+    auto* body = truck->AddComponent<Rigidbody>();
+    body->SetMass(1000);
+    body->SetUseGravity(false);
+    body->SetMaxAngularVelocity(50);
+    Tick();
+    body->AddExplosionForce(8000, body->worldCenterOfMass() + c.centre, 10, 3, ForceMode::Impulse);
+    Tick();
+    EXPECT_GT(body->velocity().y, 1.0f) << "thrown up";
+    if (c.expectedSpinX == 0) {
+      EXPECT_LT(glm::length(body->angularVelocity()), 1e-3f);
+    } else {
+      EXPECT_GT(body->angularVelocity().x * c.expectedSpinX, 0.5f);
+      EXPECT_LT(std::abs(body->angularVelocity().y), 1e-3f) << "no yaw from a blast on the middle line";
+    }
+    Destroy(truck);
+    Tick();
+  }
+}
+
 TEST_F(ForcesTest, ValuesThatAreNotFiniteAreRefusedWithAnErrorLine) {
   Rigidbody* ball = FloatingBall();
   ball->SetVelocity({1, 0, 0});

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "physics_fixture.h"
+#include "wheeled_body_fixture.h"
 #include "platform/math/conventions.h"
 #include "platform/physics/wheel_collider.h"
 
@@ -26,41 +26,16 @@ TEST(WheelFrictionCurveTest, RisesToItsPeakThenFallsToItsSlidingGrip) {
   EXPECT_GT(curve.Evaluate(0.5f), curve.Evaluate(0.7f)) << "falling after it";
 }
 
-class CarTest : public PhysicsTest {
+class CarTest : public WheeledBodyTest {
  protected:
   static constexpr float kMass = 1000;
 
   CarTest() {
     Box("Road", {0, -0.5f, 0}, {400, 1, 400});
-    car = Make("Car", {0, 0.8f, 0});
-    body = car->AddComponent<Rigidbody>();
-    body->SetMass(kMass);
-    body->SetCenterOfMass({0, -0.3f, 0});
-    Box("Chassis", {0, 0.8f, 0}, {1.8f, 0.5f, 4}, car);
-    const Vector3 corners[] = {{-0.8f, -0.1f, 1.4f}, {0.8f, -0.1f, 1.4f}, {-0.8f, -0.1f, -1.4f}, {0.8f, -0.1f, -1.4f}};
-    for (int i = 0; i < 4; ++i) {
-      wheels[i] = Make(i < 2 ? "Front" : "Rear", Vector3(0, 0.8f, 0) + corners[i], car)->AddComponent<WheelCollider>();
-      wheels[i]->SetRadius(0.35f);
-    }
+    BuildCar({.mass = kMass});
     Tick(100);  // settle on the springs
   }
-
-  void Drive(float motor, float brake, float steer, int steps) {
-    for (int s = 0; s < steps; ++s) {
-      for (int i = 0; i < 4; ++i) {
-        wheels[i]->SetMotorTorque(i >= 2 ? motor : 0);
-        wheels[i]->SetBrakeTorque(brake);
-        wheels[i]->SetSteerAngle(i < 2 ? steer : 0);
-      }
-      Tick();
-    }
-  }
-  float Speed() const { return glm::length(body->velocity()); }
   float Heading() const { return Math::SignedAngle(Vec3::forward, car->transform()->forward(), Vec3::up); }
-
-  GameObject* car = nullptr;
-  Rigidbody* body = nullptr;
-  WheelCollider* wheels[4] = {};
 };
 
 TEST_F(CarTest, TheSpringsCarryTheCarAtRest) {

@@ -17,7 +17,11 @@
 #include "platform/physics/wheel_collider.h"
 #include "platform/services/car_ai_driver.h"
 #include "platform/services/car_controller.h"
+#include "platform/services/car_player_driver.h"
+#include "platform/app/engine.h"
+#include "platform/input/virtual_input.h"
 #include "platform/services/vehicle_kit_types.h"
+#include "platform/time/time.h"
 
 namespace {
 
@@ -117,10 +121,14 @@ TEST_F(VehicleTest, TheControllerSetsTheWheelsFromClampedControls) {
   Tick();
   ExpectInput(car->appliedInput(), {-1, 1, 0, 1});
   for (WheelCollider* front : {car->frontLeft.collider.get(), car->frontRight.collider.get()}) {
-    EXPECT_FLOAT_EQ(front->steerAngle(), -25);
     EXPECT_FLOAT_EQ(front->motorTorque(), 500) << "all-wheel drive, at rest";
     EXPECT_FLOAT_EQ(front->brakeTorque(), 0);
   }
+  // Turning left the left wheel is the inner one; the outer one (a 1.6 m track further from the
+  // turn's centre, 2.8 m of wheelbase) turns less.
+  EXPECT_FLOAT_EQ(car->frontLeft.collider->steerAngle(), -25);
+  EXPECT_NEAR(car->frontRight.collider->steerAngle(),
+              -std::atan(2.8f / (2.8f / std::tan(25 * Math::Deg2Rad) + 1.6f)) * Math::Rad2Deg, 0.01f);
   for (WheelCollider* rear : {car->rearLeft.collider.get(), car->rearRight.collider.get()}) {
     EXPECT_FLOAT_EQ(rear->steerAngle(), 0);
     EXPECT_FLOAT_EQ(rear->motorTorque(), 500);
@@ -217,8 +225,14 @@ TEST_F(VehicleTest, TheAIDriverSlowsForASharpTurn) {
   EXPECT_GT(car->appliedInput().brake, 0.5f);
   EXPECT_EQ(car->appliedInput().throttle, 0.0f);
   EXPECT_EQ(car->appliedInput().steer, 1.0f);
-  Tick(100);
-  EXPECT_LT(car->forwardSpeed(), 6.0f);
+  // The lowest speed in the turn: once the nose comes round the car speeds up again, and with
+  // both front wheels rolling round one centre it scrubs off less than it did on parallel wheels.
+  float slowest = car->forwardSpeed();
+  RunUntil(2, [&] {
+    slowest = std::min(slowest, car->forwardSpeed());
+    return false;
+  });
+  EXPECT_LT(slowest, 6.0f);
 }
 
 TEST_F(VehicleTest, TheAIDriverStopsTheCarWhenSwitchedOffOrLeftWithoutATarget) {
@@ -279,6 +293,81 @@ TEST_F(VehicleTest, TheAIDriverBacksAwayFromAWallItIsStuckOn) {
   EXPECT_LT(nearest, againstWall - 1.5f) << "it backed away";
   EXPECT_FALSE(driver->reversing());
   EXPECT_TRUE(RunUntil(2, [&] { return car->forwardSpeed() > 1; })) << "then it drives at the target again";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VehicleTest, ThePlayerDriverTakesTheAxesAndTheBrakeButton) {
+  CarController* car = BuildCar();
+  car->gameObject()->AddComponent<CarPlayerDriver>();
+  VirtualInput& input = engine.input();
+  const struct {
+    const char* name;
+    float horizontal, vertical;
+    bool brakeButton;
+    float forwardSpeed;  // the car is pushed to this first
+    CarInput expected;
+  } cases[] = {
+      {"throttle and steer", 0.5f, 1, false, 0, {0.5f, 1, 0, 0}},
+      {"pulling back at rest reverses", 0, -0.75f, false, 0, {0, -0.75f, 0, 0}},
+      {"pulling back while rolling brakes", -1, -0.75f, false, 5, {-1, 0, 0.75f, 0}},
+      {"the brake button brakes fully", 0, 1, true, 5, {0, 1, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    car->body()->SetVelocity(car->transform()->forward() * c.forwardSpeed);
+    input.SetAxis(InputSource::Script, "Horizontal", c.horizontal);
+    input.SetAxis(InputSource::Script, "Vertical", c.vertical);
+    input.SetButton(InputSource::Script, "Jump", c.brakeButton);
+    Tick();
+    ExpectInput(car->appliedInput(), c.expected);
+  }
+}
+
+TEST_F(VehicleTest, AtLowSpeedTheCarTurnsTheCircleItsSteeringGeometryGives) {
+  const struct {
+    float steer;  // of full lock
+  } cases[] = {{0.7f}, {1.0f}, {-1.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "steer " << c.steer);
+    CarController* car = BuildCar();
+    car->driveType = CarDriveType::RearWheelDrive;
+    car->topSpeed = 3;
+    car->input = {c.steer, 1, 0, 0};
+    Tick(200);  // up to 3 m/s and into the circle
+    // The rear axle's middle goes round the centre at the inner radius plus half the track.
+    const float inner = std::abs(c.steer) * car->maxSteerAngle * Math::Deg2Rad;
+    const float expected = 2.8f / std::tan(inner) + 0.8f;
+    const auto rearAxle = [&] { return car->transform()->TransformPoint({0, 0, -1.4f}); };
+    Vector3 lowest(1e9f), highest(-1e9f);
+    const int lap = static_cast<int>(1.1f * 2 * Math::PI * expected / car->topSpeed / 0.02f);
+    for (int s = 0; s < lap; ++s) {
+      Tick();
+      lowest = glm::min(lowest, rearAxle());
+      highest = glm::max(highest, rearAxle());
+    }
+    const float diameterX = highest.x - lowest.x, diameterZ = highest.z - lowest.z;
+    RecordProperty("circleRadiusAtSteer" + std::to_string(static_cast<int>(100 * c.steer)),
+                   std::to_string(0.5f * diameterX) + " of " + std::to_string(expected));
+    EXPECT_NEAR(0.5f * diameterX, expected, 0.04f * expected);
+    EXPECT_NEAR(0.5f * diameterZ, expected, 0.04f * expected);
+    engine.world().DestroyImmediate(car->gameObject());
+    Tick();
+  }
+}
+
+TEST_F(VehicleTest, TheAIDriverCatchesATargetDrivingAwayFromIt) {
+  CarController* car = nullptr;
+  CarAIDriver* driver = BuildChase(car, {0, 0, 20});
+  driver->stoppingDistance = 0;  // a ramming truck
+  const bool caught = RunUntil(15, [&] {
+    target->transform()->SetPosition(target->transform()->position() + Vector3(0, 0, 5 * 0.02f));
+    return DistanceToTarget(car) < 2.5f;  // the bonnet at the target
+  });
+  EXPECT_TRUE(caught) << "still " << DistanceToTarget(car) << " m behind";
+  RecordProperty("caughtAfterSeconds", std::to_string(Time::time()));
 }
 
 }  // namespace
