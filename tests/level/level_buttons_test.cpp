@@ -151,17 +151,22 @@ TEST_F(LevelButtons, PauseAndResumeDoNothingOnceTheOutcomeIsDecided) {
 
 // One press starts the 7-second wait; more presses of any of the three do nothing.
 TEST_F(LevelButtons, OnlyTheFirstLeavingPressCounts) {
+  // Presses as plain functions: GCC's dynamic-type check misreads calls through member pointers.
+  using Press = void (*)(LevelManager&);
+  const Press next = [](LevelManager& l) { l.NextLevel(); };
+  const Press retry = [](LevelManager& l) { l.RetryLevel(); };
+  const Press menu = [](LevelManager& l) { l.MainMenu(); };
   struct Case {
     const char* name;
-    void (LevelManager::*first)();
-    void (LevelManager::*second)();
+    Press first;
+    Press second;
     const char* scene;
   };
   const Case cases[] = {
-      {"next twice", &LevelManager::NextLevel, &LevelManager::NextLevel, "BusSelection"},
-      {"next, then retry", &LevelManager::NextLevel, &LevelManager::RetryLevel, "BusSelection"},
-      {"retry, then next", &LevelManager::RetryLevel, &LevelManager::NextLevel, "GamePlay"},
-      {"main menu, then next", &LevelManager::MainMenu, &LevelManager::NextLevel, "MainMenu"},
+      {"next twice", next, next, "BusSelection"},
+      {"next, then retry", next, retry, "BusSelection"},
+      {"retry, then next", retry, next, "GamePlay"},
+      {"main menu, then next", menu, next, "MainMenu"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -170,10 +175,10 @@ TEST_F(LevelButtons, OnlyTheFirstLeavingPressCounts) {
     StartPlaying();
     ReportObjective();
     Seconds(2);
-    (level->*c.first)();
+    c.first(*level);
     const int chosen = GameManager::Instance().CurrentLevel;
     Seconds(3);
-    (level->*c.second)();
+    c.second(*level);
     EXPECT_EQ(GameManager::Instance().CurrentLevel, chosen);
     Ref<LevelManager> before = level;
     Seconds(4.04f);  // seven seconds from the first press

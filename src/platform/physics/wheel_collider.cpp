@@ -54,13 +54,13 @@ void WheelCollider::Describe(Fields<WheelCollider>& f) {
   f.Field("motorTorque", &WheelCollider::motorTorque_).Unit("N m");
   f.Field("brakeTorque", &WheelCollider::brakeTorque_).Min(0).Unit("N m");
   f.Field("steerAngle", &WheelCollider::steerAngle_).Unit("degrees");
-  // What the last step left, for --dump.
-  f.Field("isGrounded", &WheelCollider::grounded_).Help("run time");
-  f.Field("rpm", &WheelCollider::rpm_).Help("run time");
-  f.Field("forwardSlip", &WheelCollider::forwardSlip_).Help("run time");
-  f.Field("sidewaysSlip", &WheelCollider::sidewaysSlip_).Help("run time");
-  f.Field("compression", &WheelCollider::compression_).Help("run time: 0 extended .. 1 at the stop");
-  f.Field("load", &WheelCollider::load_).Unit("N").Help("run time");
+  // What the last step left, for --dump (the simulation writes them; files cannot).
+  f.ReadOnly("isGrounded", &WheelCollider::grounded_);
+  f.ReadOnly("rpm", &WheelCollider::rpm_);
+  f.ReadOnly("forwardSlip", &WheelCollider::forwardSlip_);
+  f.ReadOnly("sidewaysSlip", &WheelCollider::sidewaysSlip_);
+  f.ReadOnly("compression", &WheelCollider::compression_).Help("0 extended .. 1 at the stop");
+  f.ReadOnly("load", &WheelCollider::load_).Unit("N");
 }
 
 WheelCollider::~WheelCollider() {

@@ -2,6 +2,7 @@
 // is switched off or they stop taking presses: the stick back to 0, fire up, on that frame.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ class Hud : public UiTest {
     stick->deadZone = 0;
     fire = MakeElement("Fire", controls, {1060, 60}, {160, 160})->AddComponent<HoldButton>();
     fire->virtualButton = "Fire1";
-    fire->onPointerUp.AddListener([this] { ++fireUps; });
+    // Counted outside the fixture: the scene's teardown lets go of a held fire after ~Hud.
+    fire->onPointerUp.AddListener([ups = fireUps] { ++*ups; });
     pausePanel = MakeElement("PausePanel", hud, {0, 0}, {1280, 720});
     pausePanel->AddComponent<Image>()->color = {0, 0, 0, 0.6f};
     pausePanel->SetActive(false);
@@ -53,7 +55,7 @@ class Hud : public UiTest {
   Joystick* stick = nullptr;
   HoldButton* fire = nullptr;
   int pauseClicks = 0;
-  int fireUps = 0;
+  std::shared_ptr<int> fireUps = std::make_shared<int>(0);
 };
 
 struct LossCase {
@@ -74,14 +76,14 @@ TEST_P(ControlsLoss, LetGoOnTheFrameOfTheChange) {
   if (!GetParam().released) {
     EXPECT_TRUE(input.GetButton("Fire1"));
     EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), 1.0f);
-    EXPECT_EQ(fireUps, 0);
+    EXPECT_EQ(*fireUps, 0);
     return;
   }
   EXPECT_FALSE(input.GetButton("Fire1")) << "fire let go on this frame";
   EXPECT_TRUE(input.GetButtonUp("Fire1"));
   EXPECT_EQ(input.GetAxis("Horizontal"), 0.0f) << "the stick back to 0 on this frame";
   EXPECT_EQ(stick->knobOffset(), (Vector2{0, 0}));
-  EXPECT_EQ(fireUps, 1);
+  EXPECT_EQ(*fireUps, 1);
 
   // The fingers that stay down move and lift later: nothing steers, fire does not end twice.
   ui.PointerMove(2, {200, 320});
@@ -90,7 +92,7 @@ TEST_P(ControlsLoss, LetGoOnTheFrameOfTheChange) {
   ui.PointerUp(1, {1140, 140});
   ui.PointerUp(2, {200, 320});
   Tick();
-  EXPECT_EQ(fireUps, 1);
+  EXPECT_EQ(*fireUps, 1);
   EXPECT_FALSE(input.GetButtonUp("Fire1"));
 }
 
