@@ -49,8 +49,9 @@ std::vector<nlohmann::json> PlayRange(const RangeContent& range) {
        "/Player/Robot:StatesManager.weaponManager.curWeaponId,/Player/Robot:StatesManager.weaponManager.curAmmo,"
        "/Player/Robot:StatesManager.weaponManager.curCarrying,/CameraRig:CameraManager.activeStateID"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  // Controllers, clips and assets load only at run time: any of them broken shows here.
-  EXPECT_EQ(run.err.find("error"), std::string::npos) << run.err;
+  // Controllers, clips and assets load only at run time: any of them broken, or a mesh with bad
+  // triangles left out, shows here as an error or a warning (the terminal shows only those).
+  EXPECT_EQ(run.err, "");
   return DumpLines(run.out);
 }
 
