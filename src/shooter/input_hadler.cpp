@@ -82,8 +82,8 @@ void InputHadler::UpdateAimPosition() {
   const Vector3 direction = camHolder->cameraTrans->forward();
   states->inp.aimPosition = origin + direction * kAimPointDistance;
   RaycastHit hit;
-  // The robot's own ragdoll parts are triggers and never stop the aim.
-  if (Physics::Raycast(origin, direction, hit, kAimRayLength, states->ignoreLayers, QueryTriggerInteraction::Ignore))
+  // Like every query, the aim passes through triggers, the robot's own ragdoll parts among them.
+  if (Physics::Raycast(origin, direction, hit, kAimRayLength, states->ignoreLayers))
     states->inp.aimPosition = hit.point;
 }
 
