@@ -104,6 +104,38 @@ TEST_F(InputHadlerTest, TheMoveRecordIsFlatAndRelativeToTheRigWithADiagonalOfOne
   EXPECT_EQ(sm->inp.moveDirection, Vector3(0.0f));
 }
 
+TEST_F(InputHadlerTest, OnTheGroundTheRobotCoversItsStatesSpeedThroughThePhysicsStep) {
+  struct Case {
+    const char* name;
+    const char* modeButton;  // pressed once before walking, nullptr for none
+    const char* heldButton;
+    float speed;
+  };
+  const Case cases[] = {
+      {"walking", nullptr, nullptr, 2},
+      {"running", nullptr, "Fire3", 6},
+      {"aiming", "Fire2", nullptr, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.modeButton) Press(c.modeButton);
+    if (c.heldButton) engine.input().SetButton(InputSource::Script, c.heldButton, true);
+    Axis(0, 1);
+    Tick(10);
+    ASSERT_TRUE(sm->states.onGround);
+    const Vector3 start = sm->transform()->position();
+    Tick(50);  // one second of physics steps
+    const Vector3 moved = sm->transform()->position() - start;
+    EXPECT_NEAR(glm::length(Vector3(moved.x, 0, moved.z)), c.speed, 0.01f);
+    const Vector3 v = sm->rigid->velocity();
+    EXPECT_NEAR(glm::length(Vector3(v.x, 0, v.z)), c.speed, 0.01f) << "measured after the step";
+    Axis(0, 0);
+    if (c.heldButton) engine.input().SetButton(InputSource::Script, c.heldButton, false);
+    if (c.modeButton) Press(c.modeButton);
+    Tick(20);
+  }
+}
+
 TEST_F(InputHadlerTest, TheAimPointIsWhereTheCameraRayHitsOrThirtyUnitsOut) {
   Tick();
   const Transform& cam = *rig->cameraTrans;
