@@ -139,7 +139,7 @@ void AnimatorHook::FootIK(const Ref<Transform>& foot, int goal) {
   RaycastHit hit;
   // The character's own parts are triggers; the feet stand on real ground only.
   if (Physics::Raycast(foot->position() + Vec3::up * kFootRayRaise, Vec3::down, hit, kFootRayLength,
-                       states->ignoreGroundCheckLayers, QueryTriggerInteraction::Ignore)) {
+                       states->ignoreGroundCheckLayers)) {
     anim->SetIKPositionWeight(which, f_weight);
     anim->SetIKPosition(which, hit.point + Vec3::up * kFootLift);
   }

@@ -56,13 +56,15 @@ void InputHadler::Update() {
   if (Time::timeScale() <= 0 || !isInit) return;
   delta = Time::deltaTime();
 
-  // Aim and crouch latch; fire and run act while held.
-  if (Input::GetButtonDown("Fire2")) aimInput = !aimInput;
-  fireInput = Input::GetButton("Fire1");
-  if (Input::GetButtonDown("Jump")) crouchInput = !crouchInput;
-  runInput = Input::GetButton("Fire3");
-
-  UpdateAimPosition();
+  // Aim and crouch latch; fire and run act while held. A dead robot reads no control and keeps
+  // the released ones Die left, so it stands, aims at nothing and fires nothing.
+  if (!isdeath) {
+    if (Input::GetButtonDown("Fire2")) aimInput = !aimInput;
+    fireInput = Input::GetButton("Fire1");
+    if (Input::GetButtonDown("Jump")) crouchInput = !crouchInput;
+    runInput = Input::GetButton("Fire3");
+    UpdateAimPosition();
+  }
 
   ControllerStates& flags = states->states;
   flags.isAiming = aimInput;
@@ -82,16 +84,18 @@ void InputHadler::UpdateAimPosition() {
   const Vector3 direction = camHolder->cameraTrans->forward();
   states->inp.aimPosition = origin + direction * kAimPointDistance;
   RaycastHit hit;
-  // The robot's own ragdoll parts are triggers and never stop the aim.
-  if (Physics::Raycast(origin, direction, hit, kAimRayLength, states->ignoreLayers, QueryTriggerInteraction::Ignore))
+  // Like every query, the aim passes through triggers, the robot's own ragdoll parts among them.
+  if (Physics::Raycast(origin, direction, hit, kAimRayLength, states->ignoreLayers))
     states->inp.aimPosition = hit.point;
 }
 
 void InputHadler::FixedUpdate() {
   if (Time::timeScale() <= 0 || !isInit) return;
   delta = Time::deltaTime();
-  horizontal = Input::GetAxis("Horizontal");
-  vertical = Input::GetAxis("Vertical");
+  if (!isdeath) {
+    horizontal = Input::GetAxis("Horizontal");
+    vertical = Input::GetAxis("Vertical");
+  }
 
   InputVariables& inp = states->inp;
   inp.horizontal = horizontal;
@@ -110,7 +114,7 @@ void InputHadler::FixedUpdate() {
 }
 
 void InputHadler::FlyBtnPress() {
-  if (!states) return;
+  if (!states || isdeath) return;
   if (flyInput) flyInput = false;
   else if (states->OnGround()) flyInput = true;
 }
@@ -119,7 +123,7 @@ void InputHadler::SwitchMainWeapon() { SwitchTo(true); }
 void InputHadler::SwitchSecondaryWeapon() { SwitchTo(false); }
 
 void InputHadler::SwitchTo(bool main) {
-  if (!states) return;
+  if (!states || isdeath) return;
   WeaponManager& slots = states->weaponManager;
   const std::shared_ptr<RunTimeWeapons>& next = main ? slots.mainWeapon : slots.secondaryWeapon;
   if (!next || next == slots.curWeapon || states->states.isAiming) return;
@@ -132,6 +136,9 @@ void InputHadler::Die() {
   if (isdeath) return;
   isdeath = true;
   Debug::Log("Death");
+  // Every control lets go: the ticks go on (the body brakes, the death plays) with no input.
+  aimInput = fireInput = crouchInput = runInput = flyInput = false;
+  horizontal = vertical = 0;
   if (!states) return;
   states->states.isDead = true;
   if (states->animHook) {

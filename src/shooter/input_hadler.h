@@ -2,7 +2,8 @@
 // InputHadler: the player's driver of the robot's states manager. It reads the on-screen
 // controls (virtual buttons and axes), aims where the gameplay camera looks, ticks the states
 // manager every frame and every physics step while the game runs, switches guns and handles the
-// robot form's death (IKillable).
+// robot form's death (IKillable). From its death on, no control reaches the robot: it keeps
+// ticking with every input released, so it brakes and its dropped gun fires nothing.
 
 #include "camera/camera_manager.h"
 #include "platform/core/ref.h"

@@ -34,21 +34,32 @@ void StatesManager::Init() {
   ignoreLayers = LayerMask{kAllButLayer9};
   ignoreGroundCheckLayers = LayerMask::All();
 
-  // 2. The model, the animator, the hook and the body.
-  if (!CreateModel()) return;
-  if (!anim->GetBoneTransform(HumanBodyBones::RightHand)) return Fail("the model has no right-hand bone");
+  // Settings that need nothing built are checked first, so a broken character adds nothing.
+  if (!activeModel && !activeModelPrefab) return Fail("no model (activeModel or activeModelPrefab)");
+  if (!GetComponent<Animator>()) return Fail("no Animator on the character's object");
   if (!stats) return Fail("no speed asset (stats)");
+  if (!r_manager) return Fail("no weapon catalogue (r_manager)");
+
+  // 2. The model, the animator and the hook.
+  const Ref<GameObject> modelTemplate = activeModel;
+  const std::shared_ptr<const Avatar> ownAvatar = GetComponent<Animator>()->avatar();
+  if (!CreateModel()) return;
+  if (!anim->GetBoneTransform(HumanBodyBones::RightHand)) {
+    Fail("the model has no right-hand bone");
+    return RemoveModel(modelTemplate, ownAvatar);
+  }
 
   // 3. The animation hook.
   animHook->Init(this);
 
   // 4. The weapon catalogue.
-  if (!r_manager) return Fail("no weapon catalogue (r_manager)");
   r_manager->Init();
 
   // 5. The guns: the main one equipped, the secondary one made and kept in its slot.
-  if (!CreateRuntimeWeapon(weaponManager.mainWeaponId, weaponManager.mainWeapon))
-    return Fail("no usable catalogue weapon with the main weapon id \"" + weaponManager.mainWeaponId + "\"");
+  if (!CreateRuntimeWeapon(weaponManager.mainWeaponId, weaponManager.mainWeapon)) {
+    Fail("no usable catalogue weapon with the main weapon id \"" + weaponManager.mainWeaponId + "\"");
+    return RemoveModel(modelTemplate, ownAvatar);
+  }
   EquipRuntimeWeapon(weaponManager.mainWeapon);
   if (!weaponManager.secondaryWeaponID.empty() && r_manager->GetWeapon(weaponManager.secondaryWeaponID) &&
       !CreateRuntimeWeapon(weaponManager.secondaryWeaponID, weaponManager.secondaryWeapon)) {
@@ -56,10 +67,13 @@ void StatesManager::Init() {
                     weaponManager.secondaryWeaponID + "\" has no usable gun model");
   }
 
-  // 6. The ragdoll rides along with the animation until it is enabled.
+  // 6. The body, once nothing can fail any more: a character that stays inert has none.
+  AddBody();
+
+  // 7. The ragdoll rides along with the animation until it is enabled.
   SetUpRagdoll();
 
-  // 7. The footstep source and the level manager holding the clips. The scene is searched,
+  // 8. The footstep source and the level manager holding the clips. The scene is searched,
   // rather than asking for the level manager's instance, so a scene without one gets none.
   footsteps_ = GetComponent<AudioSource>();
   level_ = FindObjectOfType<LevelManager>();
@@ -74,7 +88,7 @@ bool StatesManager::CreateModel() {
     instance = Instantiate(activeModel.get(), Vector3(0.0f), Quat::identity);
   }
   if (!instance) {
-    Fail("no model (activeModel or activeModelPrefab)");
+    Fail("the model (activeModel or activeModelPrefab) could not be copied");
     return false;
   }
   instance->SetActive(true);
@@ -84,10 +98,6 @@ bool StatesManager::CreateModel() {
 
   // 2a. The character's animator plays the model with the model's bone map.
   anim = GetComponent<Animator>();
-  if (!anim) {
-    Fail("no Animator on the character's object");
-    return false;
-  }
   if (auto* modelAnimator = instance->GetComponent<Animator>()) {
     anim->SetAvatar(modelAnimator->avatar());
     modelAnimator->SetEnabled(false);
@@ -95,15 +105,39 @@ bool StatesManager::CreateModel() {
   }
   anim->Rebind();
   animHook = gameObject()->AddComponent<AnimatorHook>();
+  return true;
+}
 
-  // 2b. The body that moves the character; it never tips over.
+void StatesManager::RemoveModel(const Ref<GameObject>& modelTemplate, const std::shared_ptr<const Avatar>& ownAvatar) {
+  // Deactivated at once so its ragdoll bodies leave the physics before the next step; the
+  // guns and holders under its hand go with it.
+  activeModel->SetActive(false);
+  Destroy(activeModel);
+  activeModel = modelTemplate;
+  if (animHook->aimPivot) Destroy(animHook->aimPivot->gameObject());
+  animHook->SetEnabled(false);
+  Destroy(animHook);
+  animHook = nullptr;
+  anim->SetAvatar(ownAvatar);
+  anim->Rebind();
+}
+
+void StatesManager::AddBody() {
   rigid = gameObject()->AddComponent<Rigidbody>();
   rigid->SetDrag(4);
   rigid->SetMass(20);
   rigid->SetAngularDrag(999);
   rigid->SetConstraints(RigidbodyConstraints::FreezeRotation);
   controllerCollider = GetComponent<Collider>();
-  return true;
+  // The movement sets the velocity before each step; ground friction would take mu * g * dt of
+  // it back within that step (0.12 units/s on a 0.6 floor at 50 steps a second). The collider
+  // slides, and the standing drag does the braking.
+  if (controllerCollider) {
+    PhysicMaterial surface = controllerCollider->material();
+    surface.dynamicFriction = 0;
+    surface.frictionCombine = PhysicMaterialCombine::Minimum;
+    controllerCollider->SetMaterial(surface);
+  }
 }
 
 bool StatesManager::CreateRuntimeWeapon(const std::string& id, std::shared_ptr<RunTimeWeapons>& r_m_w) {

@@ -2,8 +2,8 @@
 // StatesManager: the hub of a shooter character (the robot form, the enemy shooters). A driver
 // writes `states`, `inp` and `curState` and calls Init once, then Tick every frame and FixedTick
 // every physics step; this turns them into movement, facing, animation parameters and shots. Init
-// builds the runtime model under the character, its rigid body, the animation hook, the main and
-// secondary guns under the right hand, and the kinematic ragdoll.
+// builds the runtime model under the character, the animation hook, the main and secondary guns
+// under the right hand, then the frictionless rigid body and the kinematic ragdoll.
 
 #include <memory>
 #include <string>
@@ -18,6 +18,7 @@
 
 class Animator;
 class AnimatorController;
+class Avatar;
 class AudioSource;
 class Collider;
 class LevelManager;
@@ -65,7 +66,8 @@ class StatesManager : public Script {
   bool gotWings = false;
   Ref<GameObject> wings;
 
-  /// Builds the character; once. A missing model, main weapon or right-hand bone leaves it inert.
+  /// Builds the character; once. A missing setting (model, animator, speeds, catalogue, main
+  /// weapon, right-hand bone) logs one error and leaves it inert, with nothing of it built left.
   void Init();
   /// Per-frame work; d in seconds.
   void Tick(float d);
@@ -91,6 +93,8 @@ class StatesManager : public Script {
 
  private:
   bool CreateModel();
+  void RemoveModel(const Ref<GameObject>& modelTemplate, const std::shared_ptr<const Avatar>& ownAvatar);
+  void AddBody();
   bool CreateRuntimeWeapon(const std::string& id, std::shared_ptr<RunTimeWeapons>& r_m_w);
   void SetUpRagdoll();
   void HandleRotation();

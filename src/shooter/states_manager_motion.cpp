@@ -60,11 +60,10 @@ void StatesManager::FixedTick(float d) {
 }
 
 bool StatesManager::OnGround() {
-  // The character's own ragdoll parts are triggers riding along; they are not ground.
+  // The character's own ragdoll parts are triggers riding along; queries pass through them.
   const Vector3 origin = transform()->position() + Vec3::up * kProbeRaise;
   RaycastHit hit;
-  if (Physics::Raycast(origin, Vec3::down, hit, kGroundProbeLength, Physics::DefaultRaycastLayers(),
-                       QueryTriggerInteraction::Ignore)) {
+  if (Physics::Raycast(origin, Vec3::down, hit, kGroundProbeLength)) {
     transform()->SetPosition(hit.point);
     return true;
   }
@@ -138,7 +137,7 @@ void StatesManager::HandleAttacking() {
 void StatesManager::Hover() {
   const Vector3 origin = transform()->position() + Vec3::up * kProbeRaise;
   RaycastHit hit;
-  if (Physics::Raycast(origin, Vec3::down, hit, flyingHeight, ignoreGroundCheckLayers, QueryTriggerInteraction::Ignore)) {
+  if (Physics::Raycast(origin, Vec3::down, hit, flyingHeight, ignoreGroundCheckLayers)) {
     const float lift = (flyingHeight - hit.distance) / flyingHeight;
     rigid->AddForce(Vec3::up * lift * flyingForce, ForceMode::Acceleration);
   }

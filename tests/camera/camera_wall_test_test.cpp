@@ -1,5 +1,5 @@
 // The rig's wall test: a wall straight behind the pivot, obstacles beside the line of sight at
-// each probe point, the farthest one winning, and layers the test ignores.
+// each probe point, the farthest one winning, and layers and trigger volumes the test ignores.
 
 #include "camera/camera_wall_test.h"
 
@@ -55,6 +55,23 @@ TEST_F(CameraRigTest, WallsOutsideTheMaskAreIgnored) {
   EXPECT_FLOAT_EQ(CameraAllowedZ(probe, -6), -6);
   probe.layers = LayerMask{1u << 5};
   EXPECT_NEAR(CameraAllowedZ(probe, -6), -2, 1e-3f);
+}
+
+TEST_F(CameraRigTest, TriggerVolumesBehindOrBesideAreNoWalls) {
+  const WallCase cases[] = {
+      {"a trigger 3 behind the pivot", -6, {0, 0, -3.5f}, {10, 10, 1}, -6},
+      {"a trigger beside the line at half the reach", -8, {0.9f, 0, -4}, {0.2f, 0.2f, 0.2f}, -8},
+  };
+  for (const WallCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    BoxCollider* zone = Wall("Zone", c.wallAt, c.wallSize);
+    zone->SetIsTrigger(true);
+    CameraWallProbe probe;
+    probe.back = Vec3::back;
+    probe.layers = LayerMask::All();
+    EXPECT_FLOAT_EQ(CameraAllowedZ(probe, c.wantedZ), c.allowedZ);
+    engine.world().DestroyImmediate(zone->gameObject());
+  }
 }
 
 }  // namespace

@@ -128,6 +128,24 @@ TEST_F(WeaponHookTest, TheTracerEndsAtTheHitAndTheHitTakesThePowerAsDamage) {
   EXPECT_TRUE(tracer().isPlaying());
 }
 
+TEST_F(WeaponHookTest, AShotPassesThroughATriggerVolumeToTheTargetBehindIt) {
+  GameObject* zone = Make("Zone");
+  zone->transform()->SetPosition({0, 0, 5});
+  zone->AddComponent<BoxCollider>()->SetSize({6, 6, 2});
+  zone->GetComponent<BoxCollider>()->SetIsTrigger(true);
+  auto* zoneHealth = zone->AddComponent<Health>();
+  GameObject* target = Make("Target");
+  target->transform()->SetPosition({0, 0, 15.5f});
+  target->AddComponent<BoxCollider>()->SetSize({4, 4, 1});
+  auto* health = target->AddComponent<Health>();
+  Tick();
+  const float before = health->currentHealth;
+  weapon->Shoot();
+  EXPECT_FLOAT_EQ(health->currentHealth, before - 25);
+  EXPECT_FLOAT_EQ(zoneHealth->currentHealth, zoneHealth->startingHealth);
+  EXPECT_NEAR(tracer().main.startLifetimeMultiplier, 15.0f / 60.0f, 1e-4f);
+}
+
 TEST_F(WeaponHookTest, AMissSendsTheTracerFullLengthAndAHitOnPlainWallOnlyShortensIt) {
   weapon->Shoot();
   EXPECT_FLOAT_EQ(tracer().main.startLifetimeMultiplier, 2);

@@ -1,11 +1,13 @@
 // The player's input handler: latching aim and crouch, fire only in aim mode, the move record
-// from the camera rig, the aim point, flight toggling, weapon switching, a single death and no
-// ticks while paused.
+// from the camera rig, the ground speed through the physics step, the aim point, flight toggling,
+// weapon switching, a single death after which no control reaches the robot, and no ticks while
+// paused.
 
 #include "camera/camera_manager.h"
 #include "core/game_manager.h"
 #include "platform/fx/camera.h"
 #include "platform/math/conventions.h"
+#include "player/health.h"
 #include "shooter/input_hadler.h"
 
 #include "shooter_fixture.h"
@@ -104,6 +106,38 @@ TEST_F(InputHadlerTest, TheMoveRecordIsFlatAndRelativeToTheRigWithADiagonalOfOne
   EXPECT_EQ(sm->inp.moveDirection, Vector3(0.0f));
 }
 
+TEST_F(InputHadlerTest, OnTheGroundTheRobotCoversItsStatesSpeedThroughThePhysicsStep) {
+  struct Case {
+    const char* name;
+    const char* modeButton;  // pressed once before walking, nullptr for none
+    const char* heldButton;
+    float speed;
+  };
+  const Case cases[] = {
+      {"walking", nullptr, nullptr, 2},
+      {"running", nullptr, "Fire3", 6},
+      {"aiming", "Fire2", nullptr, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.modeButton) Press(c.modeButton);
+    if (c.heldButton) engine.input().SetButton(InputSource::Script, c.heldButton, true);
+    Axis(0, 1);
+    Tick(10);
+    ASSERT_TRUE(sm->states.onGround);
+    const Vector3 start = sm->transform()->position();
+    Tick(50);  // one second of physics steps
+    const Vector3 moved = sm->transform()->position() - start;
+    EXPECT_NEAR(glm::length(Vector3(moved.x, 0, moved.z)), c.speed, 0.01f);
+    const Vector3 v = sm->rigid->velocity();
+    EXPECT_NEAR(glm::length(Vector3(v.x, 0, v.z)), c.speed, 0.01f) << "measured after the step";
+    Axis(0, 0);
+    if (c.heldButton) engine.input().SetButton(InputSource::Script, c.heldButton, false);
+    if (c.modeButton) Press(c.modeButton);
+    Tick(20);
+  }
+}
+
 TEST_F(InputHadlerTest, TheAimPointIsWhereTheCameraRayHitsOrThirtyUnitsOut) {
   Tick();
   const Transform& cam = *rig->cameraTrans;
@@ -163,6 +197,44 @@ TEST_F(InputHadlerTest, DeathHappensOnceDropsTheGunAndLosesTheLevel) {
   EXPECT_NE(dropped->GetComponent<Rigidbody>(), nullptr);
   EXPECT_TRUE(sm->anim->GetCurrentAnimatorStateInfo(0).IsName("Death"));
   EXPECT_FLOAT_EQ(sm->anim->GetLayerWeight(1), 0);
+}
+
+TEST_F(InputHadlerTest, ADeadRobotTakesNoInputAndItsDroppedGunFiresNothing) {
+  GameObject* wall = Make("Wall");
+  wall->transform()->SetPosition({0, 1, 4});
+  wall->AddComponent<BoxCollider>()->SetSize({20, 6, 1});
+  auto* wallHealth = wall->AddComponent<Health>();
+  // Walking while aiming and firing, then killed with every control still held.
+  Press("Fire2");
+  engine.input().SetButton(InputSource::Script, "Fire1", true);
+  Axis(0.5f, 1);
+  Tick(10);
+  ASSERT_LT(sm->weaponManager.curWeapon->curAmmo, 30) << "firing while alive";
+  input->Die();
+  Tick();
+  const int ammo = sm->weaponManager.curWeapon->curAmmo;
+  const float health = wallHealth->currentHealth;
+  const Vector3 fallen = sm->transform()->position();
+  Press("Fire2");  // neither does a fresh toggle, the fly button nor a switch reach it
+  Press("Jump");
+  input->FlyBtnPress();
+  input->SwitchSecondaryWeapon();
+  Tick(60);
+  EXPECT_EQ(sm->weaponManager.curWeapon->curAmmo, ammo);
+  EXPECT_FLOAT_EQ(wallHealth->currentHealth, health);
+  EXPECT_FALSE(sm->states.isShooting);
+  EXPECT_FALSE(sm->states.isAiming);
+  EXPECT_FALSE(sm->states.isCrouching);
+  EXPECT_EQ(sm->curState, MTP::CharStates::normal);
+  EXPECT_EQ(sm->weaponManager.curWeapon, sm->weaponManager.mainWeapon);
+  EXPECT_FLOAT_EQ(sm->inp.moveAmount, 0);
+  EXPECT_EQ(sm->inp.moveDirection, Vector3(0.0f));
+  // It brakes to a stop within its standing drag's reach instead of walking on at 2 units a second.
+  const Vector3 moved = sm->transform()->position() - fallen;
+  EXPECT_LT(glm::length(Vector3(moved.x, 0, moved.z)), 0.6f);
+  const Vector3 v = sm->rigid->velocity();
+  EXPECT_LT(glm::length(Vector3(v.x, 0, v.z)), 0.05f);
+  engine.input().SetButton(InputSource::Script, "Fire1", false);
 }
 
 TEST_F(InputHadlerTest, NothingIsReadOrTickedWhileTheGameIsPaused) {

@@ -125,6 +125,11 @@ TEST_F(ShooterTest, AMissingRequiredSettingLeavesTheCharacterInertWithOneErrorLi
          m.transform()->Find("Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm/RightHand")->gameObject()->SetName("Stump");
        },
        "right-hand bone"},
+      {"no speed asset", [](MTP::StatesManager& sm, GameObject&) { sm.stats = nullptr; }, "speed asset"},
+      {"no catalogue", [](MTP::StatesManager& sm, GameObject&) { sm.r_manager = nullptr; }, "catalogue"},
+      {"no animator on the character",
+       [this](MTP::StatesManager& sm, GameObject&) { engine.world().DestroyImmediate(sm.GetComponent<Animator>()); },
+       "no Animator"},
   };
   for (const MissingCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,6 +138,7 @@ TEST_F(ShooterTest, AMissingRequiredSettingLeavesTheCharacterInertWithOneErrorLi
     GameObject* own = ModelTemplate();
     sm->activeModel = own;
     c.breakIt(*sm, *own);
+    const GameObject* given = sm->activeModel.get();
     sm->Init();
     EXPECT_FALSE(sm->initialised());
     int errors = 0;
@@ -147,6 +153,15 @@ TEST_F(ShooterTest, AMissingRequiredSettingLeavesTheCharacterInertWithOneErrorLi
     sm->FixedTick(0.02f);
     EXPECT_EQ(sm->transform()->position(), before);
     EXPECT_FLOAT_EQ(sm->attackTimer, 0);
+    // Nothing it built stays behind: no body, no hook, no model copy, no aim pivot.
+    Tick(25);
+    EXPECT_EQ(sm->transform()->position(), before);
+    EXPECT_EQ(sm->GetComponent<Rigidbody>(), nullptr);
+    EXPECT_FALSE(sm->rigid);
+    EXPECT_EQ(sm->GetComponent<MTP::AnimatorHook>(), nullptr);
+    EXPECT_EQ(sm->transform()->childCount(), 0u);
+    EXPECT_EQ(sm->activeModel.get(), given);
+    engine.world().DestroyImmediate(sm->gameObject());
   }
 }
 

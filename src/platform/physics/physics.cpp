@@ -9,8 +9,9 @@
 
 namespace {
 
+// Off: game rays (shots, aim, ground, camera) pass through trigger volumes unless they ask for them.
 bool& HitTriggers() {
-  static bool hit = true;
+  static bool hit = false;
   return hit;
 }
 

@@ -5,8 +5,9 @@
 // reaches the physics at the next step, or at once with SyncTransforms(). Without a physics
 // system every query finds nothing.
 //
-// A ray that starts inside a box, sphere or capsule does not hit that collider; queries hit
-// triggers unless told otherwise (QueryTriggerInteraction::Ignore, or queriesHitTriggers off).
+// A ray that starts inside a box, sphere or capsule does not hit that collider. Queries pass
+// through triggers unless they ask for them (QueryTriggerInteraction::Collide, or queriesHitTriggers
+// on): a trigger volume is an area that notices things, never a wall for a shot or a camera.
 
 #include <initializer_list>
 #include <string_view>
@@ -29,7 +30,7 @@ int NameToLayer(std::string_view layerName);
 /// Metres per second squared; set from each scene's settings when it loads.
 Vector3 gravity();
 void SetGravity(const Vector3& gravity);
-/// What QueryTriggerInteraction::UseGlobal means (on by default).
+/// What QueryTriggerInteraction::UseGlobal means (off by default: triggers are passed through).
 bool queriesHitTriggers();
 void SetQueriesHitTriggers(bool hit);
 

@@ -22,7 +22,7 @@ enum class ForceMode {
   VelocityChange  // metres per second, all at once (mass ignored)
 };
 
-/// Whether a query hits trigger colliders. UseGlobal follows Physics::queriesHitTriggers (on by default).
+/// Whether a query hits trigger colliders. UseGlobal follows Physics::queriesHitTriggers (off by default).
 enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 
 /// Axes a body may not move along (world axes) or turn about (its own axes). Files write them as

@@ -64,7 +64,7 @@ class PhysicsTest : public ::testing::Test {
   ~PhysicsTest() override {
     LayerCollisions::Reset();
     Layers::ResetToBuiltIn();
-    Physics::SetQueriesHitTriggers(true);
+    Physics::SetQueriesHitTriggers(false);
   }
 
   /// Runs frames of `dt` seconds (one physics step each at the default 0.02 s).

@@ -41,8 +41,8 @@ TEST_F(RaycastTest, FindsTheNearestColliderThatPassesTheFilter) {
     float distance;
   };
   const Case cases[] = {
-      {"triggers are hit by default", {0, 0, 0}, {1, 0, 0}, kInfinity, Physics::DefaultRaycastLayers(),
-       QueryTriggerInteraction::UseGlobal, "Trigger", 1.5f},
+      {"triggers are passed through by default", {0, 0, 0}, {1, 0, 0}, kInfinity, Physics::DefaultRaycastLayers(),
+       QueryTriggerInteraction::UseGlobal, "WaterBox", 4.5f},
       {"collide also hits triggers", {0, 0, 0}, {1, 0, 0}, kInfinity, Physics::DefaultRaycastLayers(),
        QueryTriggerInteraction::Collide, "Trigger", 1.5f},
       {"ignore passes through triggers", {0, 0, 0}, {1, 0, 0}, kInfinity, Physics::DefaultRaycastLayers(),
@@ -98,18 +98,27 @@ TEST_F(RaycastTest, MasksAreMadeFromLayerNames) {
   EXPECT_EQ(hit.collider->gameObject()->name(), "WaterBox");
 }
 
-TEST_F(RaycastTest, QueriesCanBeToldToPassThroughTriggersEverywhere) {
-  Physics::SetQueriesHitTriggers(false);
+TEST_F(RaycastTest, QueriesPassThroughTriggersUnlessTheyAskForThem) {
+  EXPECT_FALSE(Physics::queriesHitTriggers());
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
   EXPECT_EQ(hit.collider->gameObject()->name(), "WaterBox");
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, kInfinity, Physics::DefaultRaycastLayers(),
                                QueryTriggerInteraction::Collide));
   EXPECT_EQ(hit.collider->gameObject()->name(), "Trigger");
+
+  // Switched on everywhere, a plain query meets the trigger and Ignore still passes it.
+  Physics::SetQueriesHitTriggers(true);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
+  EXPECT_EQ(hit.collider->gameObject()->name(), "Trigger");
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, kInfinity, Physics::DefaultRaycastLayers(),
+                               QueryTriggerInteraction::Ignore));
+  EXPECT_EQ(hit.collider->gameObject()->name(), "WaterBox");
 }
 
 TEST_F(RaycastTest, RaycastAllReturnsOneHitPerColliderNearestFirst) {
-  const std::vector<RaycastHit> hits = Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 30, Physics::AllLayers());
+  const std::vector<RaycastHit> hits =
+      Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 30, Physics::AllLayers(), QueryTriggerInteraction::Collide);
   std::vector<std::string> names;
   std::vector<float> distances;
   for (const RaycastHit& hit : hits) {
@@ -121,6 +130,7 @@ TEST_F(RaycastTest, RaycastAllReturnsOneHitPerColliderNearestFirst) {
   EXPECT_NEAR(distances[3], 14.5f, 1e-4f);
   EXPECT_NEAR(distances[4], 19.5f, 1e-4f);
   EXPECT_TRUE(Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 1.0f).empty());
+  EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 30, Physics::AllLayers()).size(), 4u) << "without the trigger";
 }
 
 TEST_F(RaycastTest, TheNormalFacesTheRayOnARotatedBox) {

@@ -47,9 +47,12 @@ TEST_F(SphereQueryTest, ASphereCastIgnoresWhatItStartsIn) {
   RaycastHit hit;
   EXPECT_FALSE(Physics::SphereCast({5, 0, 0}, 0.5f, {0, 0, 1}, hit, 10, Physics::AllLayers()))
       << "started inside the wall, hit " << (hit.collider ? hit.collider->gameObject()->name() : "");
-  // A trigger is met unless the cast ignores triggers.
-  ASSERT_TRUE(Physics::SphereCast({-8, 0, 0}, 0.5f, {1, 0, 0}, hit));
+  // A trigger is met only when the cast asks for triggers.
+  ASSERT_TRUE(Physics::SphereCast({-8, 0, 0}, 0.5f, {1, 0, 0}, hit, kInfinity, Physics::DefaultRaycastLayers(),
+                                  QueryTriggerInteraction::Collide));
   EXPECT_EQ(hit.collider->gameObject()->name(), "Zone");
+  ASSERT_TRUE(Physics::SphereCast({-8, 0, 0}, 0.5f, {1, 0, 0}, hit));
+  EXPECT_EQ(hit.collider->gameObject()->name(), "Lamp");
   ASSERT_TRUE(Physics::SphereCast({-8, 0, 0}, 0.5f, {1, 0, 0}, hit, kInfinity, Physics::DefaultRaycastLayers(),
                                   QueryTriggerInteraction::Ignore));
   EXPECT_EQ(hit.collider->gameObject()->name(), "Lamp");
@@ -70,7 +73,9 @@ TEST_F(SphereQueryTest, OverlapSphereFindsEverythingTouchingOrInside) {
       {"falling short of the wall", {3, 0, 0}, 1.4f, Physics::AllLayers(), QueryTriggerInteraction::UseGlobal,
        {"Lamp"}},
       {"wholly inside the wall", {5, 0, 0}, 0.1f, Physics::AllLayers(), QueryTriggerInteraction::UseGlobal, {"Wall"}},
-      {"inside the trigger", {-4, 0, 0}, 0.2f, Physics::AllLayers(), QueryTriggerInteraction::UseGlobal, {"Zone"}},
+      {"inside the trigger, asking for it", {-4, 0, 0}, 0.2f, Physics::AllLayers(), QueryTriggerInteraction::Collide,
+       {"Zone"}},
+      {"inside the trigger by default", {-4, 0, 0}, 0.2f, Physics::AllLayers(), QueryTriggerInteraction::UseGlobal, {}},
       {"ignoring triggers", {-4, 0, 0}, 0.2f, Physics::AllLayers(), QueryTriggerInteraction::Ignore, {}},
       {"the crate's layer", {0, 0, 6}, 0.2f, Physics::AllLayers(), QueryTriggerInteraction::UseGlobal, {"Crate"}},
       {"without the crate's layer", {0, 0, 6}, 0.2f, LayerMask{~(1u << 4)}, QueryTriggerInteraction::UseGlobal, {}},
