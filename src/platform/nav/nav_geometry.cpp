@@ -28,7 +28,10 @@ std::optional<NavSolid> SolidAround(const Matrix4x4& m, const Vector3& center, c
 }  // namespace
 
 bool NavSolid::Contains(const Vector3& world) const {
-  if (glm::any(glm::lessThan(world, boundsMin)) || glm::any(glm::greaterThan(world, boundsMax))) return false;
+  // Plain comparisons: this runs for every voxel column under every solid.
+  if (world.y < boundsMin.y || world.y > boundsMax.y || world.x < boundsMin.x || world.x > boundsMax.x ||
+      world.z < boundsMin.z || world.z > boundsMax.z)
+    return false;
   Vector3 d = Vector3(worldToLocal * Vector4(world, 1.0f)) - center;
   if (kind == Kind::Box) return std::abs(d.x) < half.x && std::abs(d.y) < half.y && std::abs(d.z) < half.z;
   d[axis] -= std::clamp(d[axis], -halfSegment, halfSegment);
