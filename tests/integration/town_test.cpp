@@ -1,6 +1,7 @@
 // The town of the shipped gameplay scene as the player and the enemies meet it: the navigation
 // mesh reaches the depot, the alleys between buildings and the top of a ramp; every building is
-// solid and has no walkable floor inside; the level spawn points stand on open, walkable road.
+// solid and has no walkable floor inside; a ramp collides with the shape it shows; the level
+// spawn points stand on open, walkable road.
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,11 @@
 #include "platform/app/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/fx/mesh_filter.h"
 #include "platform/fx/mesh_renderer.h"
+#include "platform/fx/mesh_checks.h"
 #include "platform/nav/navigation_system.h"
+#include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_system.h"
 #include "platform/scene/scene.h"
@@ -103,6 +107,27 @@ TEST_F(Town, EveryBuildingIsSolidWithNoFloorInside) {
     ASSERT_TRUE(Physics::Raycast(foot + Vector3(0, 60, 0), Vector3(0, -1, 0), roof, 60));
     EXPECT_EQ(roof.gameObject(), &building);
     EXPECT_GT(roof.point.y, 5);
+  }
+}
+
+TEST_F(Town, EachRampCollidesWithTheShapeItShows) {
+  ASSERT_TRUE(loaded);
+  GameObject* ramps = At("/Town/Ramps");
+  ASSERT_NE(ramps, nullptr);
+  ASSERT_GE(ramps->childCount(), 2u);
+  for (std::size_t i = 0; i < ramps->childCount(); ++i) {
+    SCOPED_TRACE(ramps->child(i)->name());
+    GameObject* slope = ramps->child(i)->transform()->Find("Slope")->gameObject();
+    const auto* collider = slope->GetComponent<MeshCollider>();
+    const auto* filter = slope->GetComponent<MeshFilter>();
+    ASSERT_TRUE(collider && filter && filter->mesh());
+    EXPECT_EQ(MeshChecks::Faces(collider->mesh().vertices, collider->mesh().triangles), MeshChecks::Faces(*filter->mesh()));
+    // Near the top end the slope (local height = local depth) is still under a wheel or a foot.
+    const Vector3 top = slope->transform()->TransformPoint({0, 0.45f, 0.45f});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(top + Vector3(0, 5, 0), Vector3(0, -1, 0), hit, 10));
+    EXPECT_EQ(hit.collider, collider);
+    EXPECT_NEAR(hit.point.y, top.y, 0.05f);
   }
 }
 
