@@ -14,6 +14,7 @@ const char* NameOf(PrimitiveType type) {
     case PrimitiveType::Cube: return "Cube";
     case PrimitiveType::Plane: return "Plane";
     case PrimitiveType::Quad: return "Quad";
+    case PrimitiveType::Wedge: return "Wedge";
     case PrimitiveType::None: break;
   }
   return "None";

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <mutex>
 #include <vector>
 
@@ -159,6 +160,29 @@ std::shared_ptr<Mesh> Quad() {
   return b.Finish("Quad");
 }
 
+// A flat face through `corners` (three or four, wound so their cross product points out).
+void Face(Builder& b, std::initializer_list<Vector3> corners, std::initializer_list<Vector2> uv) {
+  const Vector3* p = corners.begin();
+  const Vector3 normal = Math::Normalized(glm::cross(p[1] - p[0], p[2] - p[0]));
+  const int first = static_cast<int>(b.vertices.size());
+  const Vector2* t = uv.begin();
+  for (std::size_t i = 0; i < corners.size(); ++i) b.Add(p[i], normal, t[i]);
+  for (int i = 2; i < static_cast<int>(corners.size()); ++i) b.Triangle(first, first + i - 1, first + i);
+}
+
+std::shared_ptr<Mesh> Wedge() {
+  Builder b;
+  const Vector3 lowLeft{-0.5f, -0.5f, -0.5f}, lowRight{0.5f, -0.5f, -0.5f};
+  const Vector3 backLeft{-0.5f, -0.5f, 0.5f}, backRight{0.5f, -0.5f, 0.5f};
+  const Vector3 topLeft{-0.5f, 0.5f, 0.5f}, topRight{0.5f, 0.5f, 0.5f};
+  Face(b, {lowLeft, topLeft, topRight, lowRight}, {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+  Face(b, {lowLeft, lowRight, backRight, backLeft}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  Face(b, {backLeft, backRight, topRight, topLeft}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  Face(b, {lowRight, topRight, backRight}, {{0, 0}, {1, 1}, {1, 0}});
+  Face(b, {lowLeft, backLeft, topLeft}, {{0, 0}, {1, 0}, {1, 1}});
+  return b.Finish("Wedge");
+}
+
 }  // namespace
 
 std::shared_ptr<Mesh> MakePrimitiveMesh(PrimitiveType type) {
@@ -170,6 +194,7 @@ std::shared_ptr<Mesh> MakePrimitiveMesh(PrimitiveType type) {
     case PrimitiveType::Cube: return Cube();
     case PrimitiveType::Plane: return Plane();
     case PrimitiveType::Quad: return Quad();
+    case PrimitiveType::Wedge: return Wedge();
   }
   return nullptr;
 }
@@ -177,7 +202,7 @@ std::shared_ptr<Mesh> MakePrimitiveMesh(PrimitiveType type) {
 std::shared_ptr<Mesh> SharedPrimitiveMesh(PrimitiveType type) {
   // Scenes may be built on the loading thread.
   static std::mutex mutex;
-  static std::array<std::shared_ptr<Mesh>, 7> shared;
+  static std::array<std::shared_ptr<Mesh>, 8> shared;
   std::lock_guard lock(mutex);
   auto& mesh = shared[static_cast<std::size_t>(type)];
   if (!mesh && type != PrimitiveType::None) mesh = MakePrimitiveMesh(type);

@@ -24,7 +24,8 @@ void RegisterEnums(Registry& r) {
   r.Enum<PrimitiveType>("PrimitiveType",
                         {{"None", PrimitiveType::None}, {"Sphere", PrimitiveType::Sphere},
                          {"Capsule", PrimitiveType::Capsule}, {"Cylinder", PrimitiveType::Cylinder},
-                         {"Cube", PrimitiveType::Cube}, {"Plane", PrimitiveType::Plane}, {"Quad", PrimitiveType::Quad}});
+                         {"Cube", PrimitiveType::Cube}, {"Plane", PrimitiveType::Plane}, {"Quad", PrimitiveType::Quad},
+                         {"Wedge", PrimitiveType::Wedge}});
   r.Enum<ParticleSimulationSpace>("ParticleSimulationSpace", {{"Local", ParticleSimulationSpace::Local},
                                                               {"World", ParticleSimulationSpace::World}});
   r.Enum<ParticleShapeType>("ParticleShapeType",

@@ -2,8 +2,41 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/math/conventions.h"
+
+namespace {
+
+// A solid of local extent `halfExtent` around `center`; its world bounds are those of the moved
+// corners. Flat or degenerate transforms make no solid (nothing can be inside them).
+std::optional<NavSolid> SolidAround(const Matrix4x4& m, const Vector3& center, const Vector3& halfExtent) {
+  if (std::abs(glm::determinant(m)) < 1e-9f) return std::nullopt;
+  NavSolid solid;
+  solid.worldToLocal = glm::inverse(m);
+  solid.center = center;
+  for (int i = 0; i < 8; ++i) {
+    const Vector3 local = center + Vector3((i & 1) ? halfExtent.x : -halfExtent.x, (i & 2) ? halfExtent.y : -halfExtent.y,
+                                           (i & 4) ? halfExtent.z : -halfExtent.z);
+    const Vector3 corner(m * Vector4(local, 1.0f));
+    solid.boundsMin = i == 0 ? corner : glm::min(solid.boundsMin, corner);
+    solid.boundsMax = i == 0 ? corner : glm::max(solid.boundsMax, corner);
+  }
+  return solid;
+}
+
+}  // namespace
+
+bool NavSolid::Contains(const Vector3& world) const {
+  // Plain comparisons: this runs for every voxel column under every solid.
+  if (world.y < boundsMin.y || world.y > boundsMax.y || world.x < boundsMin.x || world.x > boundsMax.x ||
+      world.z < boundsMin.z || world.z > boundsMax.z)
+    return false;
+  Vector3 d = Vector3(worldToLocal * Vector4(world, 1.0f)) - center;
+  if (kind == Kind::Box) return std::abs(d.x) < half.x && std::abs(d.y) < half.y && std::abs(d.z) < half.z;
+  d[axis] -= std::clamp(d[axis], -halfSegment, halfSegment);
+  return glm::length(d) < radius;
+}
 
 int NavGeometry::AddVertex(const Vector3& v) {
   if (vertices_.empty()) {
@@ -42,6 +75,10 @@ void NavGeometry::AddBox(const Matrix4x4& m, const Vector3& center, const Vector
   for (const auto& f : faces) {
     AddOutward(c[f[0]], c[f[1]], c[f[2]], inside, walkable);
     AddOutward(c[f[0]], c[f[2]], c[f[3]], inside, walkable);
+  }
+  if (std::optional<NavSolid> solid = SolidAround(m, center, h)) {
+    solid->half = h;
+    solids_.push_back(*solid);
   }
 }
 
@@ -82,6 +119,15 @@ void NavGeometry::AddCapsule(const Matrix4x4& m, const Vector3& center, float ra
       AddOutward(p00, p01, p11, inside, walkable);
       AddOutward(p00, p11, p10, inside, walkable);
     }
+  }
+  Vector3 extent(radius);
+  extent[axis] = half + radius;
+  if (std::optional<NavSolid> solid = SolidAround(m, center, extent)) {
+    solid->kind = NavSolid::Kind::Capsule;
+    solid->radius = radius;
+    solid->halfSegment = half;
+    solid->axis = axis;
+    solids_.push_back(*solid);
   }
 }
 

@@ -8,6 +8,22 @@
 
 class Scene;
 
+/// The inside of a closed shape (a box, capsule or sphere collider). Its floor and roof leave
+/// headroom between them, so Recast would find a floor inside a building; nobody stands there.
+struct NavSolid {
+  enum class Kind { Box, Capsule } kind = Kind::Box;
+  Matrix4x4 worldToLocal{1.0f};
+  Vector3 center{0.0f};
+  Vector3 half{0.0f};     // box: half its size, local
+  float radius = 0;       // capsule: local
+  float halfSegment = 0;  // capsule: half the distance between its caps' centres, local
+  int axis = 1;           // capsule: the local axis it lies along
+  Vector3 boundsMin{0.0f}, boundsMax{0.0f};  // world
+
+  /// Strictly inside (a point on the surface is not).
+  bool Contains(const Vector3& world) const;
+};
+
 class NavGeometry {
  public:
   /// One triangle, corners in world space, clockwise seen from the side one walks on (the
@@ -26,6 +42,8 @@ class NavGeometry {
   const std::vector<float>& vertices() const { return vertices_; }  // x, y, z per vertex
   const std::vector<int>& triangles() const { return triangles_; }  // three indices per triangle
   const std::vector<unsigned char>& walkable() const { return walkable_; }  // one per triangle
+  /// The closed shapes among the triangles (boxes and capsules), whose insides are not floor.
+  const std::vector<NavSolid>& solids() const { return solids_; }
   std::size_t triangleCount() const { return walkable_.size(); }
   bool empty() const { return walkable_.empty(); }
   Vector3 boundsMin() const { return min_; }
@@ -39,6 +57,7 @@ class NavGeometry {
   std::vector<float> vertices_;
   std::vector<int> triangles_;
   std::vector<unsigned char> walkable_;
+  std::vector<NavSolid> solids_;
   Vector3 min_{0.0f}, max_{0.0f};
 };
 

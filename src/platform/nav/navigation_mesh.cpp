@@ -14,6 +14,8 @@
 #include <cmath>
 #include <thread>
 
+#include "platform/nav/solid_interiors.h"
+
 namespace {
 
 constexpr int kTileCells = 128;  // tile width in cells
@@ -145,6 +147,7 @@ class TileBuilder {
     s.compact = rcAllocCompactHeightfield();
     if (!s.compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *s.solid, *s.compact))
       return TileFailed("compacting the heightfield");
+    ClearSolidInteriors(geometry_.solids(), *s.compact);
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *s.compact)) return TileFailed("eroding by the agent radius");
     if (!rcBuildRegionsMonotone(&ctx, *s.compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
       return TileFailed("splitting into regions");

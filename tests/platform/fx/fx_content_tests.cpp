@@ -123,6 +123,7 @@ TEST_F(FxContent, AScenePutsShapesMaterialsLightsAndEffectsTogether) {
     {"name": "Crate", "components": [
       {"type": "MeshFilter", "primitive": "Cube"},
       {"type": "MeshRenderer", "materials": ["materials/paint.json"]}]},
+    {"name": "Ramp", "components": [{"type": "MeshFilter", "primitive": "Wedge"}, {"type": "MeshRenderer"}]},
     {"name": "Lamp", "components": [{"type": "Light", "lightType": "Spot", "spotAngle": 60, "range": 12}]},
     {"name": "Muzzle", "components": [{"type": "ParticleSystem",
       "main": {"duration": 0.2, "looping": false, "startSpeed": 60, "playOnAwake": false},
@@ -133,6 +134,7 @@ TEST_F(FxContent, AScenePutsShapesMaterialsLightsAndEffectsTogether) {
   EXPECT_EQ(filter->mesh(), SharedPrimitiveMesh(PrimitiveType::Cube));
   EXPECT_EQ(filter->primitive(), PrimitiveType::Cube);
   EXPECT_EQ(scene->FindPath("/Crate")->GetComponent<MeshRenderer>()->material()->color(), Color::green());
+  EXPECT_EQ(scene->FindPath("/Ramp")->GetComponent<MeshFilter>()->mesh(), SharedPrimitiveMesh(PrimitiveType::Wedge));
   auto* lamp = scene->FindPath("/Lamp")->GetComponent<Light>();
   EXPECT_EQ(lamp->type, LightType::Spot);
   EXPECT_FLOAT_EQ(lamp->spotAngle, 60);

@@ -29,6 +29,7 @@ const ShapeCase kShapes[] = {
     {PrimitiveType::Cylinder, "Cylinder", {0.5f, 1, 0.5f}, true, kPi * 0.25 * 2, {}},
     {PrimitiveType::Plane, "Plane", {5, 0, 5}, false, 0, Vec3::up},
     {PrimitiveType::Quad, "Quad", {0.5f, 0.5f, 0}, false, 0, Vec3::back},
+    {PrimitiveType::Wedge, "Wedge", {0.5f, 0.5f, 0.5f}, true, 0.5, {}},
 };
 
 TEST(PrimitiveMeshes, ShapesAreSizedClosedAndFaceOut) {

@@ -1,6 +1,8 @@
 // Building the mesh from a scene's static geometry: what counts, what is walkable, settings.
 
 #include "nav_fixture.h"
+#include "platform/math/conventions.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/physics/rigidbody.h"
 
 namespace {
@@ -54,6 +56,56 @@ TEST_F(NavTest, WhatTheMeshIsBuiltFrom) {
     }
     Destroy(ground);
     Destroy(block);
+    Tick();
+  }
+}
+
+TEST_F(NavTest, NoFloorInsideClosedShapesButTheirTopsStayWalkable) {
+  struct Case {
+    const char* name;
+    void (*make)(GameObject& solid);
+    Vector3 top;  // a point on the shape's top, or zero when its top is no floor
+  };
+  const Case cases[] = {
+      {"an upright box", [](GameObject& o) { o.AddComponent<BoxCollider>()->SetSize({6, 4, 6}); }, {0, 4, 0}},
+      {"a turned box",
+       [](GameObject& o) {
+         o.transform()->SetRotation(Math::Euler(0, 30, 0));
+         o.AddComponent<BoxCollider>()->SetSize({6, 4, 6});
+       },
+       {0, 4, 0}},
+      {"a scaled box",
+       [](GameObject& o) {
+         o.transform()->SetLocalScale({6, 4, 6});
+         o.AddComponent<BoxCollider>();
+       },
+       {0, 4, 0}},
+      {"an upright capsule (a tank)",
+       [](GameObject& o) {
+         auto* c = o.AddComponent<CapsuleCollider>();
+         c->SetRadius(3);
+         c->SetHeight(8);
+         c->SetCenter({0, 2, 0});
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* ground = Ground();
+    GameObject* solid = engine.world().CreateGameObject("Solid");
+    solid->transform()->SetPosition({0, 2, 0});
+    c.make(*solid);
+    ASSERT_TRUE(Build());
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0.2f, 0}, hit, 1.5f)) << hit.position.x << ", " << hit.position.y << ", "
+                                                                  << hit.position.z;
+    ASSERT_TRUE(NavMesh::SamplePosition({8, 0, 0}, hit, 0.5f)) << "the ground around it";
+    if (c.top != Vector3(0.0f)) {
+      ASSERT_TRUE(NavMesh::SamplePosition(c.top, hit, 0.5f)) << "its top";
+      EXPECT_NEAR(hit.position.y, c.top.y, 0.3f);
+    }
+    Destroy(ground);
+    Destroy(solid);
     Tick();
   }
 }
