@@ -186,7 +186,7 @@ TEST_F(BrokenContentTest, AMissingSceneFileIsOneError) {
   LoadErrors errors;
   EXPECT_EQ(BuildScene("scenes/Nowhere.json", "Nowhere", 0, errors), nullptr);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors.front().ToString(), "scenes/Nowhere.json:: no such file in the content folder");
+  EXPECT_EQ(errors.front().ToString(), "scenes/Nowhere.json: no such file in the content folder");
 }
 
 }  // namespace
