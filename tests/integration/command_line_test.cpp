@@ -115,6 +115,8 @@ TEST(CommandLine, ValidateContentNamesEveryBrokenFileNoSceneLoads) {
       {"resources/SwimmingAnimator.controller.json", "parameters", 5},
       {"resources/shooter/weapons/pistol.weapon.json", "fireRate", "fast"},
       {"materials/steel.json", "color", "grey"},
+      {"resources/shooter/enemy.speeds.json", "runSpeed", "fast"},
+      {"resources/shooter/shooter.camera.json", "turnSmooth", "slow"},
   };
   for (const Breakage& b : breakages) {
     const fs::path file = content / b.file;
