@@ -62,7 +62,10 @@ void Preferences::Save() {
   store->SetInt(kCoinsKey, _coins);
   store->SetInt(kRateUsKey, _rateUs);
   store->SetInt(kScoreKey, _score);
-  store->Save();
+  // Written once the save is on disk, so a line seen means the values survive a crash.
+  if (store->Save())
+    Debug::Log("Preferences: progress saved (level " + std::to_string(_level) + ", coins " + std::to_string(_coins) +
+               ", score " + std::to_string(_score) + ")");
 }
 
 void Preferences::SetIsRate(int value) {
