@@ -1,7 +1,8 @@
 // Saved progress under the worst a player's machine does: the game killed (SIGKILL) at random
 // moments while it saves, and a data folder it cannot write. After every kill the store must open
 // without being moved aside, pass SQLite's full integrity check and hold every value whose save had
-// returned. Two programs are killed: the game binary winning level 1 (its one saved change, the
+// returned; a full disk (a small tmpfs over the data folder) and a read-only folder leave the game
+// running, said once, with nothing saved lost. Two programs are killed: the game binary winning level 1 (its one saved change, the
 // level, is set back to 1 before each run) and save_loop, which saves coins and bought vehicles
 // the way the garage will. TRANSFORMER_KILL_TRIALS sets the number of runs of each killed
 // (default 40), TRANSFORMER_KILL_SEED the random moments (default 1).
@@ -172,6 +173,62 @@ TEST_F(SaveIntegrity, AReadOnlyDataFolderKeepsTheGameRunningAndTheSavedProgress)
   ASSERT_TRUE(store);
   EXPECT_EQ(store->GetInt("coins"), 750);
   EXPECT_EQ(store->GetInt("level"), 1);
+}
+
+// Counts the lines of `text` that hold `part`.
+int LinesWith(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+TEST_F(SaveIntegrity, AFullDiskKeepsTheGameRunningAndTheSavedProgress) {
+  const fs::path data = scratch.path() / "save";
+  {
+    auto store = KeyValueStore::Open(data);
+    ASSERT_TRUE(store);
+    store->SetInt("coins", 750);
+    store->SetInt("level", 1);
+    ASSERT_TRUE(store->Save());
+  }
+  std::vector<std::string> run = PlayLevelOne(data);
+  run.insert(run.end(), {"--dump", "Preferences.Level,Preferences.Coins"});
+  const ProcessResult r = [&] {
+    std::vector<std::string> argv = {SMALL_DISK, data.string(), std::to_string(1 << 20), "0", "--"};
+    argv.insert(argv.end(), run.begin(), run.end());
+    return RunProcess(argv);
+  }();
+  if (r.exitCode == 77) GTEST_SKIP() << "no mount namespace can be made here for a small disk";
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find(R"("Preferences.Coins":750)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(R"("Preferences.Level":2)"), std::string::npos) << "the win counts for this run: " << r.out;
+  EXPECT_EQ(LinesWith(r.err, "error: store: "), 1) << "said once: " << r.err;
+  EXPECT_EQ(r.err.find("Preferences: progress saved"), std::string::npos) << r.err;
+  std::unique_ptr<KeyValueStore> store;
+  ExpectHealthyStore(data, store);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetInt("coins"), 750);
+  EXPECT_EQ(store->GetInt("level"), 1);
+}
+
+TEST_F(SaveIntegrity, ADiskThatFillsWhileSavingLosesNothingSaved) {
+  const fs::path data = scratch.path() / "save";
+  fs::create_directories(data);
+  const std::vector<std::string> argv = {SMALL_DISK, data.string(), std::to_string(1 << 20), std::to_string(96 << 10),
+                                         "--", SAVE_LOOP, data.string(), "300"};
+  const ProcessResult r = RunProcess(argv);
+  if (r.exitCode == 77) GTEST_SKIP() << "no mount namespace can be made here for a small disk";
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const int saved = LastSaved(r.out.substr(0, r.out.find("refused")));
+  ASSERT_GT(saved, 0) << r.out.substr(0, 200);
+  ASSERT_NE(r.out.find("refused 300"), std::string::npos) << "the loop ran on to its end: " << r.out.substr(r.out.size() - 200);
+  EXPECT_EQ(LinesWith(r.err, "could not save progress"), 1) << "said once: " << r.err.substr(0, 2000);
+  std::unique_ptr<KeyValueStore> store;
+  ExpectHealthyStore(data, store);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetInt("coins"), saved * 10);
+  for (int vehicle = 1; vehicle <= saved; ++vehicle) EXPECT_EQ(store->GetInt("vehicle" + std::to_string(vehicle)), 1) << vehicle;
+  std::printf("full disk: %d rounds saved, %d refused\n", saved, 300 - saved);
 }
 
 }  // namespace
