@@ -132,6 +132,27 @@ TEST(CommandLine, ValidateContentNamesEveryBrokenFileNoSceneLoads) {
     EXPECT_NE(r.err.find(std::string(b.file) + ":/" + b.field), std::string::npos) << b.file << " in\n" << r.err;
 }
 
+// A prefab outside prefabs/ that only an asset field names (here a weapon's gun) is checked too: a
+// link to an object it does not have is found before the game instantiates it.
+TEST(CommandLine, ValidateContentChecksAPrefabNamedOnlyByAnAssetField) {
+  TempDir copy;
+  const fs::path content = copy.path() / "content";
+  fs::copy(TRANSFORMER_SOURCE_CONTENT, content, fs::copy_options::recursive);
+  nlohmann::json gun = nlohmann::json::parse(std::ifstream(content / "prefabs/robot_pistol.json"));
+  gun["components"][0]["laserPoint"] = {{"ref", "./NoSuchPoint"}};
+  std::ofstream(content / "resources/shooter/weapons/pistol_gun.json") << gun.dump(1);
+  const fs::path weapon = content / "resources/shooter/weapons/pistol.weapon.json";
+  nlohmann::json doc = nlohmann::json::parse(std::ifstream(weapon));
+  doc["gunPrefab"] = "resources/shooter/weapons/pistol_gun.json";
+  std::ofstream(weapon) << doc.dump(1);
+
+  const ProcessResult r = Game({"--validate-content", "--content", content.string()}, {});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find(R"(resources/shooter/weapons/pistol_gun.json:/components/0/laserPoint: no object at "./NoSuchPoint" in the prefab)"),
+            std::string::npos)
+      << r.err;
+}
+
 TEST(CommandLine, ABrokenSceneStopsAHeadlessRunWithFileAndPointer) {
   TempDir copy;
   fs::copy(TRANSFORMER_SOURCE_CONTENT, copy.path() / "content", fs::copy_options::recursive);
