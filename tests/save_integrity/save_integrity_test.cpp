@@ -18,6 +18,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/store/key_value_store.h"
@@ -48,11 +49,33 @@ void ExpectHealthyStore(const fs::path& folder, std::unique_ptr<KeyValueStore>& 
   EXPECT_FALSE(store->quarantined()) << "a killed save must never look damaged";
 }
 
-void SetSavedLevel(const fs::path& folder, int level) {
+void SaveProgress(const fs::path& folder, const std::vector<std::pair<std::string, int>>& values) {
   auto store = KeyValueStore::Open(folder);
   ASSERT_TRUE(store);
-  store->SetInt("level", level);
+  for (const auto& [key, value] : values) store->SetInt(key, value);
   ASSERT_TRUE(store->Save());
+}
+
+// Counts the lines of `text` that hold `part`.
+int LinesWith(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+// A run of level 1 on saved progress of 750 coins at level 1 that could not save: it played on to
+// the end with the win counted for the run, said so in one line, and left the store as it was.
+void ExpectPlayedOnWithoutLosingTheSave(const ProcessResult& r, const fs::path& data) {
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find(R"("Preferences.Coins":750)"), std::string::npos) << "the saved coins are read: " << r.out;
+  EXPECT_NE(r.out.find(R"("Preferences.Level":2)"), std::string::npos) << "the win counts for this run: " << r.out;
+  EXPECT_EQ(LinesWith(r.err, "error: store: "), 1) << "said once: " << r.err;
+  EXPECT_EQ(r.err.find("Preferences: progress saved"), std::string::npos) << r.err;
+  std::unique_ptr<KeyValueStore> store;
+  ExpectHealthyStore(data, store);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetInt("coins"), 750);
+  EXPECT_EQ(store->GetInt("level"), 1);
 }
 
 class SaveIntegrity : public ::testing::Test {
@@ -89,7 +112,7 @@ class SaveIntegrity : public ::testing::Test {
 
 TEST_F(SaveIntegrity, TheGameKilledWhileItWinsLosesNoSavedLevel) {
   const fs::path data = scratch.path() / "save";
-  SetSavedLevel(data, 1);
+  SaveProgress(data, {{"level", 1}});
   const std::vector<std::string> run = PlayLevelOne(data);
   // A whole run first: how long one takes here, and that it saves level 2.
   const auto start = std::chrono::steady_clock::now();
@@ -103,7 +126,7 @@ TEST_F(SaveIntegrity, TheGameKilledWhileItWinsLosesNoSavedLevel) {
   int killed = 0, killedAfterTheSave = 0;
   for (int trial = 0; trial < trials; ++trial) {
     SCOPED_TRACE(testing::Message() << "trial " << trial);
-    SetSavedLevel(data, 1);
+    SaveProgress(data, {{"level", 1}});
     const ProcessResult r = RunProcess(run, {}, milliseconds(moment(random)));
     const bool saved = r.err.find("Preferences: progress saved (level 2") != std::string::npos;
     killed += r.timedOut;
@@ -145,13 +168,7 @@ TEST_F(SaveIntegrity, SavingCoinsAndVehiclesKilledAtRandomLosesNothingSaved) {
 // file stays as it was.
 TEST_F(SaveIntegrity, AReadOnlyDataFolderKeepsTheGameRunningAndTheSavedProgress) {
   const fs::path data = scratch.path() / "save";
-  {
-    auto store = KeyValueStore::Open(data);
-    ASSERT_TRUE(store);
-    store->SetInt("coins", 750);
-    store->SetInt("level", 1);
-    ASSERT_TRUE(store->Save());
-  }
+  SaveProgress(data, {{"coins", 750}, {"level", 1}});
   fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
                             fs::perms::others_read | fs::perms::others_exec);
   // Permissions do not stop root: run the game as nobody then.
@@ -160,37 +177,13 @@ TEST_F(SaveIntegrity, AReadOnlyDataFolderKeepsTheGameRunningAndTheSavedProgress)
   for (const char* arg : {"--dump", "Preferences.Level,Preferences.Coins"}) run.push_back(arg);
   const ProcessResult r = RunProcess(run);
   fs::permissions(data, fs::perms::owner_all);
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find(R"("Preferences.Coins":750)"), std::string::npos) << "the saved coins are read: " << r.out;
-  EXPECT_NE(r.out.find(R"("Preferences.Level":2)"), std::string::npos) << "the win counts for this run: " << r.out;
-  const std::string said = "progress.db: cannot be written";
-  EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
-  EXPECT_EQ(r.err.find(said, r.err.find(said) + 1), std::string::npos) << "said once: " << r.err;
-  EXPECT_EQ(r.err.find("Preferences: progress saved"), std::string::npos) << r.err;
-
-  std::unique_ptr<KeyValueStore> store;
-  ExpectHealthyStore(data, store);
-  ASSERT_TRUE(store);
-  EXPECT_EQ(store->GetInt("coins"), 750);
-  EXPECT_EQ(store->GetInt("level"), 1);
-}
-
-// Counts the lines of `text` that hold `part`.
-int LinesWith(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
-  return count;
+  EXPECT_NE(r.err.find("progress.db: cannot be written"), std::string::npos) << r.err;
+  ExpectPlayedOnWithoutLosingTheSave(r, data);
 }
 
 TEST_F(SaveIntegrity, AFullDiskKeepsTheGameRunningAndTheSavedProgress) {
   const fs::path data = scratch.path() / "save";
-  {
-    auto store = KeyValueStore::Open(data);
-    ASSERT_TRUE(store);
-    store->SetInt("coins", 750);
-    store->SetInt("level", 1);
-    ASSERT_TRUE(store->Save());
-  }
+  SaveProgress(data, {{"coins", 750}, {"level", 1}});
   std::vector<std::string> run = PlayLevelOne(data);
   run.insert(run.end(), {"--dump", "Preferences.Level,Preferences.Coins"});
   const ProcessResult r = [&] {
@@ -199,16 +192,7 @@ TEST_F(SaveIntegrity, AFullDiskKeepsTheGameRunningAndTheSavedProgress) {
     return RunProcess(argv);
   }();
   if (r.exitCode == 77) GTEST_SKIP() << "no mount namespace can be made here for a small disk";
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find(R"("Preferences.Coins":750)"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find(R"("Preferences.Level":2)"), std::string::npos) << "the win counts for this run: " << r.out;
-  EXPECT_EQ(LinesWith(r.err, "error: store: "), 1) << "said once: " << r.err;
-  EXPECT_EQ(r.err.find("Preferences: progress saved"), std::string::npos) << r.err;
-  std::unique_ptr<KeyValueStore> store;
-  ExpectHealthyStore(data, store);
-  ASSERT_TRUE(store);
-  EXPECT_EQ(store->GetInt("coins"), 750);
-  EXPECT_EQ(store->GetInt("level"), 1);
+  ExpectPlayedOnWithoutLosingTheSave(r, data);
 }
 
 TEST_F(SaveIntegrity, ADiskThatFillsWhileSavingLosesNothingSaved) {
