@@ -10,7 +10,9 @@ function(transformer_warnings target)
   # Files compiled several to a unit are all "included" files to GCC, which then warns about every
   # file-local type held in a class (a coroutine's frame holding a lambda among them) as if the
   # file were a header shared between units.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(TRANSFORMER_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -25,4 +27,8 @@ if(TRANSFORMER_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
   # The runtime's settings, linked into every program (transformer_warnings adds them).
   add_library(sanitizer_defaults OBJECT ${CMAKE_CURRENT_LIST_DIR}/sanitizer_defaults.cpp)
+endif()
+# Coverage for libFuzzer in every library; the fuzz targets add the fuzzer's own main.
+if(TRANSFORMER_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()

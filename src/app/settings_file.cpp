@@ -4,17 +4,14 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
 
 #include "app/paths.h"
+#include "platform/content/json.h"
 #include "platform/core/log.h"
 
 namespace {
-
-using Json = nlohmann::json;
 
 template <class T>
 void ReadNumber(const Json& json, const char* key, T min, T max, T& out, const std::string& file) {
@@ -48,19 +45,24 @@ std::filesystem::path SettingsFile() { return XdgFolder("XDG_CONFIG_HOME", ".con
 
 SettingsRead ReadSettings(const std::filesystem::path& file) {
   SettingsRead read;
-  std::ifstream in(file);
-  if (!in) return read;
-  read.existed = true;
   const std::string name = file.string();
-  Json json;
-  try {
-    json = Json::parse(in);
-  } catch (const Json::parse_error& e) {
-    Debug::LogError("settings file " + name + " is not valid JSON (" + e.what() +
-                    "); using the default settings and leaving the file as it is");
+  // Only a file that is not there at all means the defaults: one that cannot be read (no
+  // permission, a folder in its place) is the player's and is kept, as a broken one is.
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(file, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return read;
+  read.existed = true;
+  const auto keep = [&](const LoadErrors& errors) {
+    Debug::LogError("settings file " + errors.ToString() + "; using the default settings and leaving the file as it is");
     read.writable = false;
     return read;
-  }
+  };
+  LoadErrors errors;
+  const std::optional<std::string> text = ReadFileText(file, name, errors);
+  if (!text) return keep(errors);
+  const std::optional<Json> parsed = ParseJson(*text, name, errors);
+  if (!parsed) return keep(errors);
+  const Json& json = *parsed;
   if (!json.is_object()) {
     Debug::LogError("settings file " + name + " holds " + json.type_name() +
                     ", not an object of settings; using the default settings and leaving the file as it is");

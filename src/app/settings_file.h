@@ -2,8 +2,9 @@
 // The player's settings, kept between runs in $XDG_CONFIG_HOME/transformer/settings.json:
 //   {"windowWidth": 1280, "windowHeight": 720, "fullscreen": false,
 //    "masterVolume": 1, "lookSensitivity": 1, "frameCap": 60}
-// A missing file means the defaults. A file that is not JSON gives the defaults and an error
-// line, and is left as it is (never overwritten); a bad value gives that setting's default and
+// A missing file means the defaults. A file that cannot be read (no permission, a folder in its
+// place, too large) or is not JSON gives the defaults and an error line, and is left as it is
+// (never overwritten); a bad value gives that setting's default and
 // an error line naming it. Writes go to a temporary file that is then renamed over the old one,
 // so a crash mid-write never leaves half a file.
 

@@ -43,6 +43,12 @@ void Preferences::Load() {
   if (!store) return;
   _isRate = store->GetInt(kIsRateKey, 0);
   _level = store->GetInt(kLevelKey, 1);
+  // Levels count from 1, and a win raises the saved level only when it is the level won: a saved
+  // level below 1 would leave every later win unsaved.
+  if (_level < 1) {
+    Debug::LogWarning("Preferences: the saved level " + std::to_string(_level) + " is not a level; starting from level 1");
+    _level = 1;
+  }
   _coins = store->GetInt(kCoinsKey, 0);
   _rateUs = store->GetInt(kRateUsKey, 1);
   _score = store->GetInt(kScoreKey, 0);
@@ -56,7 +62,10 @@ void Preferences::Save() {
   store->SetInt(kCoinsKey, _coins);
   store->SetInt(kRateUsKey, _rateUs);
   store->SetInt(kScoreKey, _score);
-  store->Save();
+  // Written once the save is on disk, so a line seen means the values survive a crash.
+  if (store->Save())
+    Debug::Log("Preferences: progress saved (level " + std::to_string(_level) + ", coins " + std::to_string(_coins) +
+               ", score " + std::to_string(_score) + ")");
 }
 
 void Preferences::SetIsRate(int value) {

@@ -133,9 +133,11 @@ void RegisterShooterAssets() {
   RegisterRecordAsset<ResourcesManager>("ResourcesManager", "weapon catalogue");
   RegisterRecordAsset<CameraValues>("CameraValues", "shooter camera values");
   Registry::Global().Record<WeaponManager>("WeaponManager");
-  // Content validation loads every weapon and IK file, named by nothing or not.
+  // Content validation loads every weapon, IK, speeds and camera file, named by anything or not.
   ContentKinds::AddAsset<Weapon>("", ".weapon.json");
   ContentKinds::AddAsset<IKPositions>("", ".ik.json");
+  ContentKinds::AddAsset<ControllerStats>("", ".speeds.json");
+  ContentKinds::AddAsset<CameraValues>("", ".camera.json");
 }
 
 }  // namespace MTP

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,25 @@ TEST_F(PreferencesTest, TheStoreIsReadOnceOnFirstUse) {
   // Afterwards the fields are the truth: a change behind its back is not seen.
   engine.store().SetInt("coins", 5);
   EXPECT_EQ(Preferences::Instance().Coins(), 750);
+}
+
+// A saved level below 1 (a damaged or hand-edited store) is read as level 1, so winning level 1
+// is saved again; any level from 1 up is kept as it was saved.
+TEST_F(PreferencesTest, ASavedLevelBelowOneIsReadAsTheFirstLevel) {
+  const struct {
+    int saved;
+    int read;
+  } cases[] = {{-5, 1}, {0, 1}, {std::numeric_limits<int>::min(), 1}, {1, 1}, {2, 2}, {250, 250}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.saved);
+    Preferences::Reset();
+    Engine engine{EngineConfig{}};
+    engine.store().SetInt("level", c.saved);
+    LogCapture log;
+    EXPECT_EQ(Preferences::Instance().Level(), c.read);
+    EXPECT_EQ(log.Contains("the saved level " + std::to_string(c.saved) + " is not a level"), c.saved < 1);
+    EXPECT_EQ(engine.store().GetInt("level"), c.saved) << "reading writes nothing";
+  }
 }
 
 struct SetterCase {

@@ -71,9 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"--help"}, 0, "[--scene NAME|INDEX|PATH]"},
                       UsageCase{{"--help"}, 0, "[--log-level error|warning|info|debug]"},
                       UsageCase{{"--headless", "--scene", "/no/such/scene.json", "--frames", "1"}, 1,
-                                "/no/such/scene.json:: no such file"},
-                      UsageCase{{"--headless", "--scene", "no/such/scene", "--frames", "1"}, 1, "no/such/scene:: no such file"},
-                      UsageCase{{"--validate-content", "--scene", "/no/such/scene.json"}, 1, "/no/such/scene.json:: no such file"},
+                                "/no/such/scene.json: no such file"},
+                      UsageCase{{"--headless", "--scene", "no/such/scene", "--frames", "1"}, 1, "no/such/scene: no such file"},
+                      UsageCase{{"--validate-content", "--scene", "/no/such/scene.json"}, 1, "/no/such/scene.json: no such file"},
                       UsageCase{{"--validate-content", "--scene", "NoSuchScene"}, 1, "no scene \"NoSuchScene\""},
                       UsageCase{{"--headless", "--log-level", "debug", "--frames", "1"}, 0, ""},
                       UsageCase{{"--headless", "--log-level", "loud"}, 2,
@@ -115,6 +115,8 @@ TEST(CommandLine, ValidateContentNamesEveryBrokenFileNoSceneLoads) {
       {"resources/SwimmingAnimator.controller.json", "parameters", 5},
       {"resources/shooter/weapons/pistol.weapon.json", "fireRate", "fast"},
       {"materials/steel.json", "color", "grey"},
+      {"resources/shooter/enemy.speeds.json", "runSpeed", "fast"},
+      {"resources/shooter/shooter.camera.json", "turnSmooth", "slow"},
   };
   for (const Breakage& b : breakages) {
     const fs::path file = content / b.file;
@@ -128,6 +130,27 @@ TEST(CommandLine, ValidateContentNamesEveryBrokenFileNoSceneLoads) {
   EXPECT_EQ(r.exitCode, 1);
   for (const Breakage& b : breakages)
     EXPECT_NE(r.err.find(std::string(b.file) + ":/" + b.field), std::string::npos) << b.file << " in\n" << r.err;
+}
+
+// A prefab outside prefabs/ that only an asset field names (here a weapon's gun) is checked too: a
+// link to an object it does not have is found before the game instantiates it.
+TEST(CommandLine, ValidateContentChecksAPrefabNamedOnlyByAnAssetField) {
+  TempDir copy;
+  const fs::path content = copy.path() / "content";
+  fs::copy(TRANSFORMER_SOURCE_CONTENT, content, fs::copy_options::recursive);
+  nlohmann::json gun = nlohmann::json::parse(std::ifstream(content / "prefabs/robot_pistol.json"));
+  gun["components"][0]["laserPoint"] = {{"ref", "./NoSuchPoint"}};
+  std::ofstream(content / "resources/shooter/weapons/pistol_gun.json") << gun.dump(1);
+  const fs::path weapon = content / "resources/shooter/weapons/pistol.weapon.json";
+  nlohmann::json doc = nlohmann::json::parse(std::ifstream(weapon));
+  doc["gunPrefab"] = "resources/shooter/weapons/pistol_gun.json";
+  std::ofstream(weapon) << doc.dump(1);
+
+  const ProcessResult r = Game({"--validate-content", "--content", content.string()}, {});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find(R"(resources/shooter/weapons/pistol_gun.json:/components/0/laserPoint: no object at "./NoSuchPoint" in the prefab)"),
+            std::string::npos)
+      << r.err;
 }
 
 TEST(CommandLine, ABrokenSceneStopsAHeadlessRunWithFileAndPointer) {

@@ -56,8 +56,8 @@ TEST_F(GameContentTest, TheCatalogueHoldsTwoGunsWithModelsPosesAndAnEmptyRuntime
   }
   // Every character naming the catalogue shares it.
   EXPECT_EQ(Load<MTP::ResourcesManager>("resources/shooter/weapon_catalogue.json"), catalogue);
-  EXPECT_TRUE(Load<MTP::ControllerStats>("resources/shooter/robot_speeds.json"));
-  EXPECT_TRUE(Load<MTP::CameraValues>("resources/shooter/shooter_camera.json"));
+  EXPECT_TRUE(Load<MTP::ControllerStats>("resources/shooter/robot.speeds.json"));
+  EXPECT_TRUE(Load<MTP::CameraValues>("resources/shooter/shooter.camera.json"));
 }
 
 TEST_F(GameContentTest, BothControllersHaveEveryParameterAndStateTheShooterUses) {

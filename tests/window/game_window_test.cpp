@@ -182,7 +182,7 @@ TEST_F(GameWindow, ABrokenSettingsFileGivesDefaultsALineAndIsKept) {
   const fs::path shot = root / "shot.png";
   const ProcessResult run = Game({"--content", content.string(), "--screenshot", shot.string(), "--frames", "1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_NE(run.err.find("is not valid JSON"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("malformed JSON"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("[frame 0 t=0.00] error: settings file "), std::string::npos) << "stamped as in a headless run";
   EXPECT_EQ(ReadFile(settingsFile()), "{\"windowWidth\": ");
   const std::optional<Png> png = ReadPng(shot);

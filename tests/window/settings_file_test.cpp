@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "app/settings_file.h"
@@ -80,6 +81,40 @@ TEST_F(SettingsFileTest, AFileThatIsNotSettingsGivesTheDefaultsAndIsLeftAlone) {
     EXPECT_TRUE(log.ContainsError(file.string())) << "the line names the file, for " << text;
     EXPECT_TRUE(log.ContainsError("using the default settings")) << text;
     EXPECT_EQ(ReadText(), text) << "the player's file is not touched";
+  }
+}
+
+// A settings file that is there but cannot be read is the player's all the same: it is named in an
+// error line and left as it is, never taken for a missing one and replaced by the defaults.
+TEST_F(SettingsFileTest, AFileThatCannotBeReadGivesTheDefaultsAndIsLeftAlone) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"a folder in its place", [&] { fs::create_directories(file); }, "not a file"},
+      {"a link to itself", [&] { fs::create_directories(file.parent_path()); fs::create_symlink(file, file); },
+       "cannot read the file"},
+      {"no permission to read",
+       [&] {
+         WriteText(R"({"windowWidth": 1600})");
+         fs::permissions(file, fs::perms::none);
+       },
+       "cannot read the file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder);
+    c.make();
+    if (std::string(c.name) == "no permission to read" && access(file.c_str(), R_OK) == 0) continue;  // as root
+    LogCapture log;
+    const SettingsRead read = ReadSettings(file);
+    EXPECT_TRUE(read.existed);
+    EXPECT_FALSE(read.writable);
+    EXPECT_EQ(read.settings, GameSettings{});
+    EXPECT_TRUE(log.ContainsError(file.string() + ": " + c.reason)) << "the line names the file and why";
+    EXPECT_TRUE(log.ContainsError("leaving the file as it is"));
   }
 }
 

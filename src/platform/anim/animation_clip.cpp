@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "platform/anim/rotation_blend.h"
 #include "platform/content/asset.h"
@@ -144,12 +145,13 @@ std::shared_ptr<AnimationClip> ParseAnimationClip(const Json& j, const std::stri
         continue;
       }
       clip->tracks.resize(value.size());
+      std::set<std::string> paths;
       for (std::size_t i = 0; i < value.size(); ++i) {
         auto trackScope = ctx.Enter(i);
         ReadTrack(value[i], clip->tracks[i], ctx);
-        for (std::size_t k = 0; k < i; ++k)
-          if (clip->tracks[k].path == clip->tracks[i].path && value[i].contains("path"))
-            ctx.Error("two tracks animate " + Json(clip->tracks[i].path).dump() + " (merge them into one)");
+        const std::string& path = clip->tracks[i].path;
+        if (value[i].is_object() && value[i].contains("path") && !paths.insert(path).second)
+          ctx.Error("two tracks animate " + Json(path).dump() + " (merge them into one)");
       }
     } else if (name == "events") {
       if (!value.is_array()) {

@@ -56,12 +56,12 @@ class ControllerReader {
   void ReadParameters(const Json& j) {
     if (!j.is_array()) return ctx_.Expected("an array of parameters", j);
     controller_->parameters.resize(j.size());
+    std::set<std::string> names;
     for (std::size_t i = 0; i < j.size(); ++i) {
       auto scope = ctx_.Enter(i);
       ReadParameter(j[i], controller_->parameters[i]);
-      for (std::size_t k = 0; k < i; ++k)
-        if (controller_->parameters[k].name == controller_->parameters[i].name && !controller_->parameters[i].name.empty())
-          ctx_.Error("a second parameter named " + Json(controller_->parameters[i].name).dump());
+      const std::string& name = controller_->parameters[i].name;
+      if (!name.empty() && !names.insert(name).second) ctx_.Error("a second parameter named " + Json(name).dump());
     }
   }
 
@@ -75,14 +75,15 @@ class ControllerReader {
     }
     p.name = j["name"].get<std::string>();
     p.hash = AnimatorHash(p.name);
-    const std::string type = j.value("type", std::string());
+    const Json typeValue = j.value("type", Json());
+    const std::string type = typeValue.is_string() ? typeValue.get<std::string>() : std::string();
     {
       auto scope = ctx_.Enter("type");
       if (type == "float") p.type = AnimatorParameterType::Float;
       else if (type == "int") p.type = AnimatorParameterType::Int;
       else if (type == "bool") p.type = AnimatorParameterType::Bool;
       else if (type == "trigger") p.type = AnimatorParameterType::Trigger;
-      else return ctx_.Expected("one of float, int, bool, trigger", j.value("type", Json()));
+      else return ctx_.Expected("one of float, int, bool, trigger", typeValue);
     }
     if (!j.contains("default")) return;
     auto scope = ctx_.Enter("default");
@@ -108,8 +109,10 @@ class ControllerReader {
     if (!j.is_object()) return ctx_.Expected("a layer {\"name\": ..., \"states\": [...]}", j);
     CheckKeys(j, {"name", "weight", "mask", "blending", "ikPass", "defaultState", "states", "anyStateTransitions"}, "layer",
               ctx_);
-    layer.name = j.value("name", index == 0 ? std::string("Base Layer") : "Layer " + std::to_string(index));
-    if (j.contains("name") && !j["name"].is_string()) {
+    layer.name = index == 0 ? std::string("Base Layer") : "Layer " + std::to_string(index);
+    if (j.contains("name") && j["name"].is_string()) {
+      layer.name = j["name"].get<std::string>();
+    } else if (j.contains("name")) {
       auto scope = ctx_.Enter("name");
       ctx_.Expected("a layer name", j["name"]);
     }
@@ -152,14 +155,15 @@ class ControllerReader {
     }
     {
       auto scope = ctx_.Enter("states");
+      std::set<std::string> names;
       for (std::size_t i = 0; i < states.size(); ++i) {
         auto stateScope = ctx_.Enter(i);
         ReadState(states[i], layer, layer.states[i]);
-        for (std::size_t k = 0; k < i; ++k)
-          if (!layer.states[i].name.empty() && layer.states[k].name == layer.states[i].name) {
-            auto nameScope = ctx_.Enter("name");
-            ctx_.Error("a second state named " + Json(layer.states[i].name).dump() + " in this layer");
-          }
+        const std::string& name = layer.states[i].name;
+        if (!name.empty() && !names.insert(name).second) {
+          auto nameScope = ctx_.Enter("name");
+          ctx_.Error("a second state named " + Json(name).dump() + " in this layer");
+        }
       }
     }
     if (j.contains("defaultState")) {

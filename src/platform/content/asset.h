@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 #include "platform/content/load_error.h"
 
@@ -49,6 +50,8 @@ std::optional<std::filesystem::path> Resolve(std::string_view contentPath, LoadE
 std::string PathOf(const void* asset);
 /// Forgets every cached asset (a new content folder).
 void ClearCache();
+/// The content paths of every cached asset of one type, sorted.
+std::vector<std::string> CachedPaths(std::type_index type);
 
 /// Loads (or returns the cached) asset of type T at a content path; nullptr with errors on failure.
 template <class T>

@@ -49,6 +49,15 @@ std::string PathOf(const void* asset) {
   return it == cache.paths.end() ? std::string() : it->second;
 }
 
+std::vector<std::string> CachedPaths(std::type_index type) {
+  Cache& cache = TheCache();
+  std::lock_guard lock(cache.mutex);
+  std::vector<std::string> paths;
+  for (const auto& [key, asset] : cache.assets)
+    if (key.first == type) paths.push_back(key.second);
+  return paths;  // the map is ordered by type, then path
+}
+
 void ClearCache() {
   Cache& cache = TheCache();
   std::lock_guard lock(cache.mutex);

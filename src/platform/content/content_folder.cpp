@@ -1,8 +1,6 @@
 #include "platform/content/content_folder.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "platform/content/asset.h"
 
@@ -39,51 +37,6 @@ Lookup FindUnder(const std::filesystem::path& root, const std::filesystem::path&
   return rootEnd == realRoot.end() ? Lookup::Found : Lookup::Outside;
 }
 
-// Line and column (both from 1) of a byte offset, for syntax errors.
-std::pair<std::size_t, std::size_t> LineAndColumn(const std::string& text, std::size_t byte) {
-  std::size_t line = 1, column = 1;
-  for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return {line, column};
-}
-
-// The part of a parse error after nlohmann's "[json.exception...] parse error at ...: " prefix.
-std::string ParseReason(const std::string& what) {
-  const std::size_t colon = what.find(": ");
-  return colon == std::string::npos ? what : what.substr(colon + 2);
-}
-
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, const std::string& name, LoadErrors& errors) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in && !in.eof()) {
-    errors.Add(name, "", "cannot read the file");
-    return std::nullopt;
-  }
-  return text.str();
-}
-
-std::optional<Json> ParseJson(const std::string& text, const std::string& name, LoadErrors& errors) {
-  try {
-    return Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    // nlohmann reports the byte after the offending one; point at the offending one.
-    const std::size_t byte = e.byte > 0 ? e.byte - 1 : 0;
-    const auto [line, column] = LineAndColumn(text, byte);
-    errors.Add(name, "",
-               "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-                   ParseReason(e.what()));
-    return std::nullopt;
-  }
-}
-
 }  // namespace
 
 namespace Content {
@@ -108,6 +61,8 @@ std::optional<std::filesystem::path> Resolve(std::string_view contentPath, LoadE
     return std::nullopt;
   };
   if (path.empty()) return fail("empty content path");
+  // The file system would stop at a NUL and open a different file than the one named.
+  if (path.find('\0') != std::string::npos) return fail("a content path may not hold a NUL character");
   if (path.find('\\') != std::string::npos) return fail("content paths use '/', not '\\'");
   const std::filesystem::path relative(path);
   if (path.front() == '/' || relative.is_absolute() || relative.has_root_name())
@@ -137,7 +92,7 @@ std::optional<std::filesystem::path> Resolve(std::string_view contentPath, LoadE
 std::optional<std::string> ReadText(std::string_view contentPath, LoadErrors& errors) {
   auto file = Resolve(contentPath, errors);
   if (!file) return std::nullopt;
-  return ReadWholeFile(*file, std::string(contentPath), errors);
+  return ReadFileText(*file, std::string(contentPath), errors);
 }
 
 std::optional<Json> ReadJson(std::string_view contentPath, LoadErrors& errors) {
@@ -148,12 +103,7 @@ std::optional<Json> ReadJson(std::string_view contentPath, LoadErrors& errors) {
 
 std::optional<Json> ReadJsonFile(const std::filesystem::path& file, LoadErrors& errors) {
   const std::string name = file.string();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    errors.Add(name, "", std::filesystem::exists(file, ec) ? "not a file" : "no such file");
-    return std::nullopt;
-  }
-  auto text = ReadWholeFile(file, name, errors);
+  auto text = ReadFileText(file, name, errors);
   if (!text) return std::nullopt;
   return ParseJson(*text, name, errors);
 }

@@ -4,14 +4,22 @@
 #include <string_view>
 #include <tuple>
 
-std::string LoadError::ToString() const { return file + ":" + pointer + ": " + message; }
+std::string LoadError::ToString() const {
+  return pointer.empty() ? file + ": " + message : file + ":" + pointer + ": " + message;
+}
 
 void LoadErrors::Add(std::string file, std::string pointer, std::string message) {
-  errors_.push_back({std::move(file), std::move(pointer), std::move(message)});
+  Add(LoadError{std::move(file), std::move(pointer), std::move(message)});
+}
+
+void LoadErrors::Add(LoadError error) {
+  if (errors_.size() < kMaxListed) errors_.push_back(std::move(error));
+  else ++unlisted_;
 }
 
 void LoadErrors::Append(const LoadErrors& other) {
-  errors_.insert(errors_.end(), other.errors_.begin(), other.errors_.end());
+  for (const LoadError& e : other.errors_) Add(e);
+  unlisted_ += other.unlisted_;
 }
 
 LoadErrors LoadErrors::Distinct() const {
@@ -19,6 +27,7 @@ LoadErrors LoadErrors::Distinct() const {
   LoadErrors unique;
   for (const LoadError& e : errors_)
     if (seen.emplace(e.file, e.pointer, e.message).second) unique.Add(e);
+  unique.unlisted_ = unlisted_;  // not listed, so not known to be repeats
   return unique;
 }
 
@@ -28,6 +37,9 @@ std::string LoadErrors::ToString() const {
     if (!out.empty()) out += '\n';
     out += e.ToString();
   }
+  if (unlisted_ > 0)
+    out += "\n... and " + std::to_string(unlisted_) + " more error(s), not listed (only the first " +
+           std::to_string(kMaxListed) + " are)";
   return out;
 }
 

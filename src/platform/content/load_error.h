@@ -11,28 +11,35 @@ struct LoadError {
   std::string pointer;  // JSON pointer, "" for the whole document
   std::string message;  // what was expected / what is wrong
 
-  /// "file:pointer: message"
+  /// "file:pointer: message", or "file: message" for the whole document.
   std::string ToString() const;
 };
 
-/// The errors of one load. Empty means success.
+/// The errors of one load. Empty means success. Only the first kMaxListed are kept and listed, so a
+/// file of a million broken objects costs no more memory or output than a hundred; the rest are
+/// counted.
 class LoadErrors {
  public:
+  static constexpr std::size_t kMaxListed = 100;
+
   void Add(std::string file, std::string pointer, std::string message);
-  void Add(LoadError error) { errors_.push_back(std::move(error)); }
+  void Add(LoadError error);
   void Append(const LoadErrors& other);
   /// These errors with repeats (same file, pointer and message) left out, first of each kept in order.
   LoadErrors Distinct() const;
 
   bool empty() const { return errors_.empty(); }
-  std::size_t size() const { return errors_.size(); }
+  /// Every error found, listed or not.
+  std::size_t size() const { return errors_.size() + unlisted_; }
+  /// The listed errors (at most kMaxListed).
   const std::vector<LoadError>& all() const { return errors_; }
   const LoadError& front() const { return errors_.front(); }
-  /// Every error, one per line.
+  /// Every listed error, one per line, then how many more were found when some were not listed.
   std::string ToString() const;
 
  private:
   std::vector<LoadError> errors_;
+  std::size_t unlisted_ = 0;
 };
 
 /// Builds a JSON pointer one token at a time, escaping '~' and '/' as JSON pointers require.

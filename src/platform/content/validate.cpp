@@ -7,6 +7,7 @@
 #include "platform/content/content_folder.h"
 #include "platform/content/content_kinds.h"
 #include "platform/content/layers_file.h"
+#include "platform/content/prefab.h"
 #include "platform/content/scene_builder.h"
 #include "platform/scene/build_list.h"
 #include "platform/scene/scene.h"
@@ -50,6 +51,21 @@ void CheckFile(const std::string& path, LoadErrors& errors) {
   }
 }
 
+// A prefab named by an asset field (a weapon's gun, a shooter's model) may lie in any folder,
+// where nothing else would check its objects: check each such prefab the checks above loaded,
+// and the prefabs those load in turn.
+void CheckLoadedPrefabs(LoadErrors& errors) {
+  std::set<std::string> checked;
+  for (bool more = true; more;) {
+    more = false;
+    for (const std::string& path : Assets::CachedPaths(typeid(Prefab))) {
+      if (path.starts_with("prefabs/") || !checked.insert(path).second) continue;
+      if (std::shared_ptr<Prefab> prefab = Assets::Load<Prefab>(path, errors)) CheckPrefab(*prefab, errors);
+      more = true;
+    }
+  }
+}
+
 }  // namespace
 
 LoadErrors ValidateContent() {
@@ -66,6 +82,7 @@ LoadErrors ValidateContent() {
   }
   for (const std::string& path : AllContentPaths())
     if (!kFolderFiles.contains(path) && !built.contains(path)) CheckFile(path, errors);
+  CheckLoadedPrefabs(errors);
   // A broken asset used by a scene is reported while the scene builds and again when its own file
   // is checked: keep the first of each.
   return errors.Distinct();

@@ -4,10 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -143,7 +140,9 @@ class EventReader {
       ReadUiPath(value, "hold", event);
     } else if (action == "press" || action == "hold") {
       event.kind = action == "press" ? InputEvent::Kind::Press : InputEvent::Kind::Hold;
-      ReadName(value, std::string(action), "a button name", event.name);
+      if (ReadName(value, std::string(action), "a button name", event.name) && !IsOneOf(event.name, kVirtualButtons))
+        Fail(At(std::string(action)),
+             "no button is called " + QuoteJson(event.name) + " (the buttons are " + ListOf(kVirtualButtons) + ")");
     } else if (action == "key") {
       event.kind = InputEvent::Kind::Key;
       ReadKey(value, event);
@@ -214,6 +213,8 @@ class EventReader {
       const std::string pointer = JsonPointerJoin(At("axis"), name);
       if (name.empty()) {
         Fail(pointer, "an axis needs a name");
+      } else if (!IsOneOf(name, kVirtualAxes)) {
+        Fail(pointer, "no axis is called " + QuoteJson(name) + " (the axes are " + ListOf(kVirtualAxes) + ")");
       } else if (!amount.is_number() || !std::isfinite(amount.get<double>())) {
         Fail(pointer, "expected a number, got " + DescribeJson(amount));
       } else {
@@ -281,29 +282,6 @@ void CheckReleases(const std::vector<InputEvent>& events, const std::vector<std:
   }
 }
 
-// nlohmann's text is "[json.exception.parse_error.101] parse error at line 1, column 5: <what>";
-// keep only <what>, since the byte, line and column are given on their own.
-std::string ParseErrorDetail(const std::string& what) {
-  const std::size_t start = what.find("parse error");
-  const std::size_t colon = start == std::string::npos ? std::string::npos : what.find(": ", start);
-  return colon == std::string::npos ? what : what.substr(colon + 2);
-}
-
-std::string LineAndColumn(const std::string& text, std::size_t byte) {
-  std::size_t line = 1;
-  std::size_t column = 1;
-  const std::size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
-  for (std::size_t i = 0; i < end; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 }  // namespace
 
 std::string_view UiActionName(UiAction::Kind kind) {
@@ -318,15 +296,9 @@ std::string_view UiActionName(UiAction::Kind kind) {
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& fileName,
                                               LoadErrors& errors) {
-  Json document;
-  try {
-    document = Json::parse(text);
-  } catch (const Json::parse_error& error) {
-    errors.Add(fileName, "",
-               "malformed JSON at byte " + std::to_string(error.byte) + " (" + LineAndColumn(text, error.byte) +
-                   "): " + ParseErrorDetail(error.what()));
-    return std::nullopt;
-  }
+  std::optional<Json> parsed = ParseJson(text, fileName, errors);
+  if (!parsed) return std::nullopt;
+  const Json& document = *parsed;
 
   const std::size_t errorsBefore = errors.size();
   if (!document.is_object()) {
@@ -363,17 +335,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
 }
 
 std::optional<InputScript> InputScript::LoadFile(const std::string& path, LoadErrors& errors) {
-  std::error_code code;
-  if (!std::filesystem::is_regular_file(path, code)) {
-    errors.Add(path, "", std::filesystem::exists(path, code) ? "not a file" : "no such file");
-    return std::nullopt;
-  }
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (!file || !text) {
-    errors.Add(path, "", "could not read the file");
-    return std::nullopt;
-  }
-  return Parse(text.str(), path, errors);
+  std::optional<std::string> text = ReadFileText(path, path, errors);
+  if (!text) return std::nullopt;
+  return Parse(*text, path, errors);
 }

@@ -6,7 +6,8 @@
 //                 { "t": 8.0, "hold": "/HUD/FireButton" }, { "t": 9.5, "release": "/HUD/FireButton" },
 //                 { "frame": 120, "slide": "/Canvas/Settings/Volume", "value": 0.4 } ] }
 // `t` is unscaled seconds since the run started (it runs on while the game is paused), `frame` the
-// frame number (the first frame is 1). An axis keeps its value until set again; `press` holds a
+// frame number (the first frame is 1). Axes and buttons are the game's virtual ones (kVirtualAxes,
+// kVirtualButtons); any other name is an error. An axis keeps its value until set again; `press` holds a
 // virtual button for one frame, `hold` on a button name for `for` seconds, `key` presses a plain
 // key for one frame (or holds it for `for` seconds).
 // The UI forms name a scene path and act as a finger would, at the centre of that control's

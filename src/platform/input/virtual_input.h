@@ -22,6 +22,11 @@
 
 #include "platform/math/types.h"
 
+/// The game's virtual axes and buttons: what the desktop mapping, gamepads and on-screen controls
+/// feed and the game reads, so the only names an input script may set.
+inline constexpr std::string_view kVirtualAxes[] = {"Horizontal", "Vertical", "Mouse X", "Mouse Y"};
+inline constexpr std::string_view kVirtualButtons[] = {"Fire1", "Fire2", "Fire3", "Jump"};
+
 /// Plain keys the game and the desktop mapping use. Escape is the back key.
 enum class KeyCode : std::uint16_t {
   None,

@@ -18,6 +18,8 @@ struct KeyValueStore::Database {
   ProgressTable::Values values;
   std::set<std::string, std::less<>> changed;  // keys set or deleted since the last successful Save
   bool clearedAll = false;                     // DeleteAll since the last successful Save
+  bool readOnly = false;                       // the file could only be opened to read it
+  bool saveFailing = false;                    // the last Save failed (logged once until one works)
 
   /// Switches a healthy file to the durable journal settings, creates the table and the statements.
   bool Prepare(const std::filesystem::path& file);
@@ -33,10 +35,13 @@ std::string Describe(const std::filesystem::path& file, const std::string& probl
   return "store: " + file.string() + ": " + problem;
 }
 
+enum class Access { ReadWrite, ReadOnly };
+
 // Opens one connection and reads the file; `reading` tells whether the result can be used.
-StoreSql::Connection Connect(const std::filesystem::path& file, ProgressTable::Reading& reading) {
+StoreSql::Connection Connect(const std::filesystem::path& file, ProgressTable::Reading& reading,
+                             Access access = Access::ReadWrite) {
   StoreSql::Connection connection;
-  StoreSql::Status status = connection.Open(file);
+  StoreSql::Status status = access == Access::ReadWrite ? connection.Open(file) : connection.OpenReadOnly(file);
   if (status.ok()) status = connection.Harden();
   if (!status.ok()) {
     reading.outcome = status.damaged() ? ProgressTable::Reading::Outcome::Damaged
@@ -108,6 +113,21 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
                     " and started an empty store at " + file.string());
     db->connection = Connect(file, reading);
   }
+  // A file that is there but cannot be written (a read-only folder or disk) still holds the
+  // player's progress: read it, and keep this run's changes in memory.
+  std::error_code exists;
+  if (reading.outcome == ProgressTable::Reading::Outcome::Unusable && std::filesystem::is_regular_file(file, exists)) {
+    const std::string problem = reading.problem;
+    db->connection = Connect(file, reading, Access::ReadOnly);
+    if (reading.outcome == ProgressTable::Reading::Outcome::Healthy) {
+      Debug::LogError(Describe(file, "cannot be written (" + problem +
+                                         "); the saved progress is read, and this run's changes are kept in memory only"));
+      db->connection.Close();
+      db->readOnly = true;
+      db->values = std::move(reading.values);
+      return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(db), file, std::move(moved)));
+    }
+  }
   if (reading.outcome != ProgressTable::Reading::Outcome::Healthy) {
     Debug::LogError(Describe(file, "cannot be used: " + reading.problem));
     return nullptr;
@@ -115,6 +135,20 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
   if (!db->Prepare(file)) return nullptr;
   db->values = std::move(reading.values);
   return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(db), file, std::move(moved)));
+}
+
+std::string KeyValueStore::CheckIntegrity(const std::filesystem::path& directory) {
+  StoreSql::Connection connection;
+  StoreSql::Status status = connection.OpenReadOnly(directory / kFileName);
+  if (!status.ok()) return "open: " + status.message;
+  StoreSql::Statement check = connection.Prepare("PRAGMA integrity_check", status);
+  std::string problems;
+  while (status.ok() && check.Step(status)) {
+    const std::string line = check.Text(0);
+    if (line != "ok") problems += (problems.empty() ? "" : "; ") + line;
+  }
+  if (!status.ok()) problems += (problems.empty() ? "" : "; ") + status.message;
+  return problems;
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::InMemory() {
@@ -171,13 +205,20 @@ StoreSql::Status KeyValueStore::Database::WriteChanges() {
 
 bool KeyValueStore::Save() {
   Database& db = *db_;
-  if (db.connection && (db.clearedAll || !db.changed.empty())) {
+  const bool pending = db.clearedAll || !db.changed.empty();
+  if (db.readOnly && pending) return false;  // said once, when the store was opened
+  if (db.connection && pending) {
     const StoreSql::Status status = db.WriteChanges();
     if (!status.ok()) {
-      Debug::LogError(Describe(file_, "could not save progress (" + status.message +
-                                          "); the values stay in memory and the next save tries again"));
+      // A full disk fails every save until space is freed: one line, not one per save.
+      if (!db.saveFailing)
+        Debug::LogError(Describe(file_, "could not save progress (" + status.message +
+                                            "); the values stay in memory and every later save tries again"));
+      db.saveFailing = true;
       return false;
     }
+    if (db.saveFailing) Debug::Log(Describe(file_, "progress is saved again"));
+    db.saveFailing = false;
   }
   db.changed.clear();
   db.clearedAll = false;

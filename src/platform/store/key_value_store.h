@@ -2,7 +2,9 @@
 // The player's saved progress: integer values by string key, kept in one SQLite file.
 // Values set since the last Save() are visible at once but only durable after Save().
 // A file that is not a healthy store is moved aside (logged) and replaced by an empty one,
-// so a damaged save never stops the game from starting.
+// so a damaged save never stops the game from starting. A healthy file that cannot be written
+// (a read-only folder) is read, and the changes of the run stay in memory; a save the disk
+// refuses (full) is logged once, and every later save tries again.
 
 #include <filesystem>
 #include <memory>
@@ -18,6 +20,10 @@ class KeyValueStore {
   static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& directory);
   /// A store that lives in memory only (tests, or when no folder can be written).
   static std::unique_ptr<KeyValueStore> InMemory();
+  /// SQLite's full integrity check of the store file in `directory`, opened only to read it:
+  /// "" when the file passes, else what is wrong. For checks after a crash; the game itself
+  /// checks a file quickly when it opens it.
+  static std::string CheckIntegrity(const std::filesystem::path& directory);
 
   ~KeyValueStore();  // saves what is pending
   KeyValueStore(const KeyValueStore&) = delete;

@@ -76,8 +76,35 @@ Connection& Connection::operator=(Connection&& other) noexcept {
 }
 
 Status Connection::Open(const std::filesystem::path& file) {
+  return OpenWith(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+Status Connection::OpenReadOnly(const std::filesystem::path& file) {
+  // A URI names the file, so the characters a URI gives meaning to are escaped.
+  std::string uri = "file:";
+  for (const char c : std::filesystem::absolute(file).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[static_cast<unsigned char>(c) >> 4];
+      uri += kHex[static_cast<unsigned char>(c) & 15];
+    } else {
+      uri += c;
+    }
+  }
+  // "mode=ro" needs the log's shared memory file, which a read-only folder may lack.
+  Status status = OpenWith(uri + "?mode=ro", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+  if (status.ok()) {
+    Statement probe = Prepare("SELECT count(*) FROM sqlite_master", status);
+    if (status.ok()) probe.Step(status);
+  }
+  if (status.ok()) return status;
+  return OpenWith(uri + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+}
+
+Status Connection::OpenWith(const std::string& name, int flags) {
   Close();
-  const int code = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int code = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
   Status status = Result(code);
   if (code != SQLITE_OK) {
     if (!db_) status.message = sqlite3_errstr(code);

@@ -65,6 +65,9 @@ class Connection {
 
   /// Opens or creates the file for reading and writing. On failure the connection stays closed.
   Status Open(const std::filesystem::path& file);
+  /// Opens an existing file only to read it, for a file or folder that cannot be written: through
+  /// its write-ahead log when that can be read, else as a file nothing else changes.
+  Status OpenReadOnly(const std::filesystem::path& file);
   explicit operator bool() const { return db_ != nullptr; }
 
   /// Turns on defensive mode and stops the schema from running untrusted functions.
@@ -80,6 +83,7 @@ class Connection {
 
  private:
   Status Result(int code) const;
+  Status OpenWith(const std::string& name, int flags);
 
   sqlite3* db_ = nullptr;
 };

@@ -61,6 +61,10 @@ TEST(ControllerLoadErrors, NameTheFileAndThePointer) {
        "a second state named \"Idle\""},
       {"bad parameter type", R"({"parameters": [{"name": "x", "type": "double"}], "layers": []})", "/parameters/0/type",
        "expected one of float, int, bool, trigger"},
+      {"parameter type of the wrong kind", R"({"parameters": [{"name": "x", "type": []}], "layers": []})",
+       "/parameters/0/type", "expected one of float, int, bool, trigger, got an array"},
+      {"layer name of the wrong kind", R"({"layers": [{"name": true, "states": []}]})", "/layers/0/name",
+       "expected a layer name, got true"},
   };
   for (const BadController& c : cases) {
     SCOPED_TRACE(c.name);
@@ -69,6 +73,41 @@ TEST(ControllerLoadErrors, NameTheFileAndThePointer) {
     for (const LoadError& e : errors.all())
       found |= e.file == "test.controller.json" && e.pointer == c.pointer && e.message.find(c.message) != std::string::npos;
     EXPECT_TRUE(found) << errors.ToString();
+  }
+}
+
+// Each repeat is one error at the repeat, however many came before it, so the work and the report
+// grow with the count and not with its square.
+TEST(ControllerLoadErrors, EachRepeatedNameIsOneError) {
+  RegisterAnimationTypes();
+  constexpr std::size_t kCopies = 300;
+  std::string states = "[";
+  std::string parameters = "[";
+  std::string tracks = "[";
+  for (std::size_t i = 0; i < kCopies; ++i) {
+    const std::string comma = i == 0 ? "" : ", ";
+    states += comma + R"({"name": "Idle"})";
+    parameters += comma + R"({"name": "go", "type": "bool"})";
+    tracks += comma + R"({"path": "Bone", "rotation": [{"time": 0, "value": [0, 0, 0]}]})";
+  }
+  const struct {
+    const char* name;
+    std::string json;
+    const char* firstRepeat;  // the pointer of the first error
+  } cases[] = {
+      {"states", R"({"layers": [{"states": )" + states + "]}]}", "/layers/0/states/1/name"},
+      {"parameters", R"({"parameters": )" + parameters + R"(], "layers": []})", "/parameters/1"},
+      {"clip tracks", OneLayer(R"([{"name": "Idle", "clip": {"length": 1, "tracks": )" + tracks + "]}}]"),
+       "/layers/0/states/0/clip/tracks/1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LoadErrors errors = ControllerErrors(c.json);
+    ASSERT_EQ(errors.size(), kCopies - 1) << errors.all().front().ToString();
+    EXPECT_EQ(errors.front().pointer, c.firstRepeat);
+    EXPECT_EQ(errors.all().size(), LoadErrors::kMaxListed);
+    const std::string text = errors.ToString();
+    EXPECT_NE(text.find("... and 199 more error(s)"), std::string::npos) << text.substr(text.size() - 200);
   }
 }
 

@@ -182,11 +182,55 @@ TEST_F(BrokenContentTest, AGarbledPrefabIsReportedAtItsInstance) {
       << errors.front().message;
 }
 
+// Objects nested thousands deep, in a scene or a prefab, are one error at the depth where they
+// pass the limit; nothing walks them down to the end.
+TEST_F(BrokenContentTest, ObjectsNestedTooDeepAreOneErrorAtTheLimit) {
+  constexpr int kChain = 5000;
+  std::string chain;
+  for (int i = 0; i < kChain; ++i) chain += R"({"name": "A", "children": [)";
+  chain += R"({"name": "B"})";
+  for (int i = 0; i < kChain; ++i) chain += "]}";
+  folder.Write("prefabs/deep.json", chain);
+  // Each object is two levels (itself and its children list): the 64th one down passes the limit.
+  std::string limit;
+  for (int i = 0; i < 63; ++i) limit += "/children/0";
+  const struct {
+    const char* name;
+    std::string scene;
+    std::string error;
+  } cases[] = {
+      {"in the scene", R"({"objects": [)" + chain + "]}",
+       std::string(kScene) + ":/objects/0" + limit + ": nested deeper than 128 arrays and objects (the most a file may hold)"},
+      {"in a prefab", R"({"objects": [{"prefab": "prefabs/deep.json"}]})",
+       "prefabs/deep.json:" + limit + "/children/0: nested deeper than 128 arrays and objects"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadErrors errors;
+    EXPECT_EQ(Build(c.scene, errors, kScene), nullptr);
+    ASSERT_EQ(errors.size(), 1u) << errors.ToString().substr(0, 400);
+    EXPECT_TRUE(errors.front().ToString().starts_with(c.error)) << errors.front().ToString();
+  }
+}
+
+// A scene of very many broken objects lists only the first errors and counts the rest.
+TEST_F(BrokenContentTest, AFileOfManyBrokenObjectsListsTheFirstAndCountsTheRest) {
+  constexpr std::size_t kObjects = 20'000;
+  std::string scene = R"({"objects": [{"name": "Root", "children": [)";
+  for (std::size_t i = 0; i < kObjects; ++i) scene += i == 0 ? R"({"name": "Same"})" : R"(, {"name": "Same"})";
+  scene += "]}]}";
+  LoadErrors errors;
+  EXPECT_EQ(Build(scene, errors, kScene), nullptr);
+  EXPECT_EQ(errors.size(), kObjects - 1);  // one per repeated name
+  EXPECT_EQ(errors.all().size(), LoadErrors::kMaxListed);
+  EXPECT_EQ(errors.front().pointer, "/objects/0/children/1/name");
+}
+
 TEST_F(BrokenContentTest, AMissingSceneFileIsOneError) {
   LoadErrors errors;
   EXPECT_EQ(BuildScene("scenes/Nowhere.json", "Nowhere", 0, errors), nullptr);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors.front().ToString(), "scenes/Nowhere.json:: no such file in the content folder");
+  EXPECT_EQ(errors.front().ToString(), "scenes/Nowhere.json: no such file in the content folder");
 }
 
 }  // namespace

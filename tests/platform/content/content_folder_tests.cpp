@@ -14,11 +14,12 @@ class ContentFolderTest : public ContentFixture {};
 TEST_F(ContentFolderTest, OnlyRelativePathsInsideTheFolderResolve) {
   folder.Write("audio/fire.wav", "RIFF");
   struct Case {
-    const char* path;
+    std::string_view path;
     const char* error;  // "" when it resolves
   };
   const Case cases[] = {
       {"audio/fire.wav", ""},
+      {std::string_view("audio/fire.wav\0.png", 19), "a content path may not hold a NUL character"},
       {"./audio/fire.wav", ""},
       {"", "empty content path"},
       {"/etc/passwd", "content paths are relative to the content folder, not absolute"},

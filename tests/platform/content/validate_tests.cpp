@@ -134,8 +134,8 @@ TEST_F(ValidateEveryFileTest, EachBrokenFileGivesOneErrorNamingIt) {
       {false, "tuning/quiet.json", R"({"gain": 7})", "tuning/quiet.json:/gain: expected a gain from 0 to 1"},
       // Text files are a known kind, but not among the tunings.
       {false, "tuning/readme.txt", "turn it up",
-       "tuning/readme.txt:: not a known kind of content file: tuning/ holds only tuning (.json) files"},
-      {false, "resources/settings.json", "{\n  \"anything\": }", "resources/settings.json:: malformed JSON at line 2, column 15"},
+       "tuning/readme.txt: not a known kind of content file: tuning/ holds only tuning (.json) files"},
+      {false, "resources/settings.json", "{\n  \"anything\": }", "resources/settings.json: malformed JSON at line 2, column 15"},
       {true, "tuning/made.json", R"({"gain": -1})", "tuning/made.json:/gain: expected a gain from 0 to 1"},
   };
   for (const BrokenFile& file : broken) (file.generated ? generated_ : folder_).Write(file.path, file.text);

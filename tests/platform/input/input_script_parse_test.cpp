@@ -187,18 +187,25 @@ const std::vector<BrokenScript> kBrokenScripts = {
      {kP + "/events/0/axis/Horizontal: expected a number, got an array",
       kP + "/events/0/axis/Vertical: expected a number, got \"up\""}},
     {"AxisNameIsEscapedInThePointer", R"({"events": [{"t": 0, "axis": {"Look/Up": null}}]})",
-     {kP + "/events/0/axis/Look~1Up: expected a number, got null"}},
+     {kP + "/events/0/axis/Look~1Up: no axis is called \"Look/Up\" (the axes are Horizontal, Vertical, Mouse X or Mouse Y)"}},
+    {"UnknownAxis", R"({"events": [{"t": 0, "axis": {"Vertical": 1, "Throttle": 1}}]})",
+     {kP + "/events/0/axis/Throttle: no axis is called \"Throttle\" (the axes are Horizontal, Vertical, Mouse X or Mouse Y)"}},
+    {"UnknownButton", R"({"events": [{"t": 0, "press": "Fire4"}, {"t": 1, "hold": "jump", "for": 1}]})",
+     {kP + "/events/0/press: no button is called \"Fire4\" (the buttons are Fire1, Fire2, Fire3 or Jump)",
+      kP + "/events/1/hold: no button is called \"jump\" (the buttons are Fire1, Fire2, Fire3 or Jump)"}},
+    {"NumberBeyondADouble", R"({"events": [{"t": 1e309, "press": "Fire1"}]})",
+     {kP + "/events/0/t: the number 1e309 is beyond the range of a double (about 1.8e308)"}},
     {"TypoInAKey", R"({"events": [{"t": 1, "hold": "Fire1", "fro": 2}]})",
      {kP + "/events/0/fro: unknown key \"fro\" (an event has t, frame, axis, press, hold, release, for, key, click, slide or value)",
       kP + "/events/0: \"hold\" needs \"for\" (seconds to hold)"}},
     {"EventNotAnObject", R"({"events": ["press"]})", {kP + "/events/0: expected an event object, got \"press\""}},
-    {"LongTextIsShortened", R"({"events": [{"t": "a very long piece of text that goes on and on", "press": "J"}]})",
+    {"LongTextIsShortened", R"({"events": [{"t": "a very long piece of text that goes on and on", "press": "Jump"}]})",
      {kP + "/events/0/t: expected a number, got \"a very long piece of text that goes on a\"..."}},
     {"EventsNotAnArray", R"({"events": {"t": 1}})", {kP + "/events: expected an array of events, got an object"}},
-    {"NoEvents", R"({})", {kP + ": missing \"events\" (an array of events)"}},
-    {"TopLevelArray", R"([{"t": 1, "press": "Fire1"}])", {kP + ": expected an object with \"events\", got an array"}},
+    {"NoEvents", R"({})", {kFile + ": missing \"events\" (an array of events)"}},
+    {"TopLevelArray", R"([{"t": 1, "press": "Fire1"}])", {kFile + ": expected an object with \"events\", got an array"}},
     {"TypoInTopLevel", R"({"event": []})",
-     {kP + "/event: unknown key \"event\" (a script has only \"events\")", kP + ": missing \"events\" (an array of events)"}},
+     {kP + "/event: unknown key \"event\" (a script has only \"events\")", kFile + ": missing \"events\" (an array of events)"}},
     {"EveryBadEventIsReported",
      R"({"events": [{"t": 0, "press": "Fire1"}, {"t": "x", "press": "Fire1"}, {"frame": 3, "key": "C"},
                     {"frame": 0, "click": "Ok"}]})",
@@ -219,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(InputScriptParse, BrokenScripts, testing::ValuesIn(kBro
                          [](const testing::TestParamInfo<BrokenScript>& info) { return std::string(info.param.name); });
 
 TEST(InputScriptParse, MalformedJsonGivesWhereItBroke) {
-  // The second comma is byte 26 (counting from 1), on line 2 at column 12.
+  // The second comma is on line 2 at column 12.
   const std::string text = "{ \"events\": [\n  { \"t\": 1,, \"press\": \"Fire1\" } ] }";
   LoadErrors errors;
   EXPECT_FALSE(InputScript::Parse(text, kFile, errors));
@@ -227,15 +234,16 @@ TEST(InputScriptParse, MalformedJsonGivesWhereItBroke) {
   EXPECT_EQ(errors.front().file, kFile);
   EXPECT_EQ(errors.front().pointer, "");
   const std::string& message = errors.front().message;
-  EXPECT_EQ(message.rfind("malformed JSON at byte 26 (line 2, column 12): ", 0), 0u) << message;
+  EXPECT_EQ(message.rfind("malformed JSON at line 2, column 12: ", 0), 0u) << message;
   EXPECT_EQ(message.find("json.exception"), std::string::npos) << message;
 }
 
-TEST(InputScriptParse, EmptyTextIsMalformed) {
-  LoadErrors errors;
-  EXPECT_FALSE(InputScript::Parse("", kFile, errors));
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors.front().message.rfind("malformed JSON at byte 1 (line 1, column 1): ", 0), 0u) << errors.front().message;
+TEST(InputScriptParse, EmptyTextSaysTheFileIsEmpty) {
+  for (const char* text : {"", " \n\t "}) {
+    LoadErrors errors;
+    EXPECT_FALSE(InputScript::Parse(text, kFile, errors));
+    EXPECT_EQ(ErrorLines(errors), std::vector<std::string>{kFile + ": the file is empty (expected a JSON document)"});
+  }
 }
 
 // A fresh folder under the system temp folder, removed with everything in it.
@@ -280,13 +288,20 @@ TEST_F(ScriptFolder, AMissingFileIsNamed) {
   const std::string path = (folder_ / "nowhere.json").string();
   LoadErrors errors;
   EXPECT_FALSE(InputScript::LoadFile(path, errors));
-  EXPECT_EQ(ErrorLines(errors), std::vector<std::string>{path + ":: no such file"});
+  EXPECT_EQ(ErrorLines(errors), std::vector<std::string>{path + ": no such file"});
+}
+
+TEST_F(ScriptFolder, AnEmptyFileIsReadAndSaidToBeEmpty) {
+  const std::string path = Write("empty.json", "");
+  LoadErrors errors;
+  EXPECT_FALSE(InputScript::LoadFile(path, errors));
+  EXPECT_EQ(ErrorLines(errors), std::vector<std::string>{path + ": the file is empty (expected a JSON document)"});
 }
 
 TEST_F(ScriptFolder, AFolderIsNotAScript) {
   LoadErrors errors;
   EXPECT_FALSE(InputScript::LoadFile(folder_.string(), errors));
-  EXPECT_EQ(ErrorLines(errors), std::vector<std::string>{folder_.string() + ":: not a file"});
+  EXPECT_EQ(ErrorLines(errors), std::vector<std::string>{folder_.string() + ": not a file"});
 }
 
 }  // namespace

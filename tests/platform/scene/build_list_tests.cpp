@@ -30,8 +30,8 @@ TEST(BuildList, ABrokenListNamesWhereAndWhat) {
     const char* error;
   };
   const Case cases[] = {
-      {nullptr, "build.json:: no such file in the content folder"},
-      {"[]", R"(build.json:: expected an object {"scenes": ["scenes/Name.json", ...]}, got an array)"},
+      {nullptr, "build.json: no such file in the content folder"},
+      {"[]", R"(build.json: expected an object {"scenes": ["scenes/Name.json", ...]}, got an array)"},
       {R"({"scenes": {}})", "build.json:/scenes: expected a non-empty array of scene files, got an object"},
       {R"({"scenes": []})", "build.json:/scenes: expected a non-empty array of scene files, got an array"},
       {R"({"scenes": ["scenes/A.json", 4]})",

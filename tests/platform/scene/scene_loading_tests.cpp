@@ -263,7 +263,7 @@ TEST_F(SceneLoadingTest, ABrokenOrMissingSceneFileIsNamedAndKeepsTheRunningScene
   const Case cases[] = {
       {R"({"objects": [{"name": 5}]})", ":/objects/0/name: expected a non-empty name, got 5"},
       {R"({"objects": [{"prefab": "../prefabs/crate.json"}]})", ":/objects/0/prefab: cannot load prefab"},
-      {"", ":: no such file"},
+      {"", ": no such file"},
   };
   for (const Case& c : cases) {
     const std::filesystem::path file = outside.path() / "level.json";
