@@ -149,7 +149,7 @@ class Animator : public Behaviour {
   void RootMotionPass(bool scriptsTakeIt);
   void IKPass();
   void SolveIK();
-  bool ScriptsDefine(Hook hook) const;
+  bool ScriptsDefine(LifecycleHook hook) const;
   std::string Owner() const;
 
   int ParameterIndex(int hash, std::string_view name, AnimatorParameterType type, bool triggerOrBool = false) const;

@@ -38,7 +38,7 @@ std::optional<MethodArgument> ArgumentFor(const MethodInfo& method, const Method
 
 }  // namespace
 
-bool Animator::ScriptsDefine(Hook hook) const {
+bool Animator::ScriptsDefine(LifecycleHook hook) const {
   bool found = false;
   World::ForEachWithHook(*gameObject(), hook, [&](Component&) { found = true; });
   return found;
@@ -59,7 +59,7 @@ void Animator::Advance(float deltaTime) {
 
   // Sampling and layer blending.
   if (!binding_.boundTo(playing_)) binding_.Bind(*transform(), *playing_, Owner());
-  const bool scriptsTakeRootMotion = ScriptsDefine(Hook::OnAnimatorMove);
+  const bool scriptsTakeRootMotion = ScriptsDefine(LifecycleHook::OnAnimatorMove);
   RootMotionDelta delta;
   sampler_.Apply(binding_, layers_, params_, applyRootMotion || scriptsTakeRootMotion, delta);
   const Quaternion facing = transform()->rotation();
@@ -121,7 +121,7 @@ void Animator::CallEvent(const AnimationClip& clip, const AnimationEvent& event)
 
 void Animator::RootMotionPass(bool scriptsTakeIt) {
   if (scriptsTakeIt) {
-    World::ForEachWithHook(*gameObject(), Hook::OnAnimatorMove, [](Component& c) { c.OnAnimatorMove(); });
+    World::ForEachWithHook(*gameObject(), LifecycleHook::OnAnimatorMove, [](Component& c) { c.OnAnimatorMove(); });
     return;
   }
   if (!applyRootMotion) return;
@@ -136,7 +136,7 @@ void Animator::IKPass() {
   for (std::size_t l = 0; l < layers_.size(); ++l) {
     if (!layers_[l].layer().ikPass) continue;
     const int layer = static_cast<int>(l);
-    World::ForEachWithHook(*gameObject(), Hook::OnAnimatorIK, [layer](Component& c) { c.OnAnimatorIK(layer); });
+    World::ForEachWithHook(*gameObject(), LifecycleHook::OnAnimatorIK, [layer](Component& c) { c.OnAnimatorIK(layer); });
     any = true;
   }
   if (any) SolveIK();

@@ -105,7 +105,7 @@ HookMask HookMaskOf() {
   HookMask mask = 0;
 #define TRANSFORMER_HOOK(name, ...)                                                   \
   if constexpr (!std::is_same_v<decltype(&T::name), void (Component::*)(__VA_ARGS__)>) \
-    mask |= static_cast<HookMask>(Hook::name);
+    mask |= static_cast<HookMask>(LifecycleHook::name);
   TRANSFORMER_HOOK(Awake)
   TRANSFORMER_HOOK(OnEnable)
   TRANSFORMER_HOOK(Start)

@@ -1,11 +1,11 @@
 #pragma once
-// The moments at which the engine calls a component. A component type's hook mask is found at
+// LifecycleHook: the moments at which the engine calls a component. A component type's hook mask is found at
 // compile time (which hooks it overrides), so the frame loop only calls components for the hooks
 // they define and an idle component costs nothing per frame.
 
 #include <cstdint>
 
-enum class Hook : std::uint32_t {
+enum class LifecycleHook : std::uint32_t {
   Awake = 1u << 0,
   OnEnable = 1u << 1,
   Start = 1u << 2,
@@ -26,6 +26,6 @@ enum class Hook : std::uint32_t {
 
 using HookMask = std::uint32_t;
 
-constexpr HookMask operator|(Hook a, Hook b) { return static_cast<HookMask>(a) | static_cast<HookMask>(b); }
-constexpr HookMask operator|(HookMask a, Hook b) { return a | static_cast<HookMask>(b); }
-constexpr bool HasHook(HookMask mask, Hook hook) { return (mask & static_cast<HookMask>(hook)) != 0; }
+constexpr HookMask operator|(LifecycleHook a, LifecycleHook b) { return static_cast<HookMask>(a) | static_cast<HookMask>(b); }
+constexpr HookMask operator|(HookMask a, LifecycleHook b) { return a | static_cast<HookMask>(b); }
+constexpr bool HasHook(HookMask mask, LifecycleHook hook) { return (mask & static_cast<HookMask>(hook)) != 0; }

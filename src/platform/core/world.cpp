@@ -93,13 +93,13 @@ void World::DeactivateTree(GameObject& object) {
 
 void World::Awaken(Component& c) {
   c.awoken_ = true;
-  if (HasHook(c.type().hooks, Hook::Awake)) c.Awake();
+  if (HasHook(c.type().hooks, LifecycleHook::Awake)) c.Awake();
 }
 
 void World::SetActiveAndEnabled(Component& c, bool value) {
   c.activeAndEnabled_ = value;
   if (value) {
-    if (HasHook(c.type().hooks, Hook::OnEnable)) c.OnEnable();
+    if (HasHook(c.type().hooks, LifecycleHook::OnEnable)) c.OnEnable();
     if (!c.activeAndEnabled_) return;  // OnEnable turned it off again
     if (c.started_) {
       JoinTickLists(c);
@@ -109,21 +109,21 @@ void World::SetActiveAndEnabled(Component& c, bool value) {
     }
   } else {
     LeaveTickLists(c);
-    if (HasHook(c.type().hooks, Hook::OnDisable)) c.OnDisable();
+    if (HasHook(c.type().hooks, LifecycleHook::OnDisable)) c.OnDisable();
   }
 }
 
 void World::JoinTickLists(Component& c) {
   const HookMask hooks = c.type().hooks;
-  if (HasHook(hooks, Hook::FixedUpdate) && !(c.tickLists_ & FixedBit)) {
+  if (HasHook(hooks, LifecycleHook::FixedUpdate) && !(c.tickLists_ & FixedBit)) {
     fixedUpdate_.Add(&c);
     c.tickLists_ |= FixedBit;
   }
-  if (HasHook(hooks, Hook::Update) && !(c.tickLists_ & UpdateBit)) {
+  if (HasHook(hooks, LifecycleHook::Update) && !(c.tickLists_ & UpdateBit)) {
     update_.Add(&c);
     c.tickLists_ |= UpdateBit;
   }
-  if (HasHook(hooks, Hook::LateUpdate) && !(c.tickLists_ & LateBit)) {
+  if (HasHook(hooks, LifecycleHook::LateUpdate) && !(c.tickLists_ & LateBit)) {
     lateUpdate_.Add(&c);
     c.tickLists_ |= LateBit;
   }
@@ -264,7 +264,7 @@ void World::ForgetStart(Component& c) {
 
 void World::DestroyComponentNow(Component& c) {
   if (c.activeAndEnabled_) SetActiveAndEnabled(c, false);
-  if (c.awoken_ && HasHook(c.type().hooks, Hook::OnDestroy)) c.OnDestroy();
+  if (c.awoken_ && HasHook(c.type().hooks, LifecycleHook::OnDestroy)) c.OnDestroy();
   LeaveTickLists(c);  // OnDestroy may have enabled it again
   ForgetStart(c);
   scheduler_.StopAll(&c);
@@ -337,7 +337,7 @@ void World::RunStarts() {
       c->queuedForStart_ = false;
       if (!c->activeAndEnabled_ || c->started_) continue;
       c->started_ = true;
-      if (HasHook(c->type().hooks, Hook::Start)) c->Start();
+      if (HasHook(c->type().hooks, LifecycleHook::Start)) c->Start();
       if (ref && c->activeAndEnabled_) JoinTickLists(*c);
     }
   }

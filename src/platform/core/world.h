@@ -72,7 +72,7 @@ class World {
   void ForEachObject(const std::function<bool(GameObject&)>& fn, bool includeInactive = false) const;
   /// Calls fn on each component of `object` that defines `hook` and is active and enabled.
   template <class Fn>
-  static void ForEachWithHook(GameObject& object, Hook hook, Fn&& fn) {
+  static void ForEachWithHook(GameObject& object, LifecycleHook hook, Fn&& fn) {
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
       Component* c = object.componentAt(i);
       if (HasHook(c->type().hooks, hook) && c->isActiveAndEnabled()) fn(*c);

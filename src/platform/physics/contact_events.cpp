@@ -16,7 +16,7 @@ namespace {
 // Points this far apart still count as touching (Bullet keeps points a little beyond contact).
 constexpr float kContactOffset = 0.01f;
 
-bool HasListener(GameObject& object, Hook hook) {
+bool HasListener(GameObject& object, LifecycleHook hook) {
   for (std::size_t i = 0; i < object.componentCount(); ++i) {
     const Component* c = object.componentAt(i);
     if (HasHook(c->type().hooks, hook) && c->isActiveAndEnabled()) return true;
@@ -24,7 +24,7 @@ bool HasListener(GameObject& object, Hook hook) {
   return false;
 }
 
-bool IsExit(Hook hook) { return hook == Hook::OnCollisionExit || hook == Hook::OnTriggerExit; }
+bool IsExit(LifecycleHook hook) { return hook == LifecycleHook::OnCollisionExit || hook == LifecycleHook::OnTriggerExit; }
 
 /// The object whose scripts hear about a record's contacts (a trigger's body may add a second).
 GameObject* MainObject(const BodyRecord& record) {
@@ -58,7 +58,7 @@ void PhysicsWorld::EndPairsWhere(Ends ends, std::vector<PendingCallback>& out) {
   });
   for (const ContactPair& pair : ended) {
     pairs_.erase({pair.a, pair.b});
-    AddCallbacks(pair, Hook::OnCollisionExit, Hook::OnTriggerExit, nullptr, out);
+    AddCallbacks(pair, LifecycleHook::OnCollisionExit, LifecycleHook::OnTriggerExit, nullptr, out);
   }
 }
 
@@ -91,8 +91,8 @@ void PhysicsWorld::FindContacts() {
     Collider* colliderB = ColliderOf(*r1, r0IsBody0 ? first.m_index1 : first.m_index0);
     if (pair.colliderA.get() != colliderA) pair.colliderA = colliderA;
     if (pair.colliderB.get() != colliderB) pair.colliderB = colliderB;
-    if (inserted) AddCallbacks(pair, Hook::OnCollisionEnter, Hook::OnTriggerEnter, manifold, callbacks);
-    else AddCallbacks(pair, Hook::OnCollisionStay, Hook::OnTriggerStay, manifold, callbacks);
+    if (inserted) AddCallbacks(pair, LifecycleHook::OnCollisionEnter, LifecycleHook::OnTriggerEnter, manifold, callbacks);
+    else AddCallbacks(pair, LifecycleHook::OnCollisionStay, LifecycleHook::OnTriggerStay, manifold, callbacks);
   }
 
   // Pairs that did not touch in this step: exits.
@@ -115,9 +115,9 @@ void PhysicsWorld::EndPairs(BodyRecord& record) {
   Deliver(callbacks);
 }
 
-void PhysicsWorld::AddCallbacks(const ContactPair& pair, Hook collisionHook, Hook triggerHook,
+void PhysicsWorld::AddCallbacks(const ContactPair& pair, LifecycleHook collisionHook, LifecycleHook triggerHook,
                                 const btPersistentManifold* manifold, std::vector<PendingCallback>& out) const {
-  const Hook hook = pair.trigger ? triggerHook : collisionHook;
+  const LifecycleHook hook = pair.trigger ? triggerHook : collisionHook;
   const bool aIsBody0 = !manifold || RecordOf(manifold->getBody0()) == pair.a;
   Collider* colliderA = pair.colliderA.get();
   Collider* colliderB = pair.colliderB.get();
@@ -126,7 +126,7 @@ void PhysicsWorld::AddCallbacks(const ContactPair& pair, Hook collisionHook, Hoo
 }
 
 void PhysicsWorld::AddSideCallbacks(const BodyRecord& self, const BodyRecord& other, bool selfIsBody0, bool trigger,
-                                    Hook hook, const btPersistentManifold* manifold, Collider* otherCollider,
+                                    LifecycleHook hook, const btPersistentManifold* manifold, Collider* otherCollider,
                                     std::vector<PendingCallback>& out) const {
   GameObject* receivers[2] = {MainObject(self), nullptr};
   if (self.kind == BodyRecord::Kind::Trigger && self.rigidbody && self.rigidbody->gameObject() != receivers[0])
@@ -182,12 +182,12 @@ void PhysicsWorld::Deliver(std::vector<PendingCallback>& callbacks) {
       continue;
     World::ForEachWithHook(*callback.receiver, callback.hook, [&](Component& c) {
       switch (callback.hook) {
-        case Hook::OnCollisionEnter: c.OnCollisionEnter(callback.collision); break;
-        case Hook::OnCollisionStay: c.OnCollisionStay(callback.collision); break;
-        case Hook::OnCollisionExit: c.OnCollisionExit(callback.collision); break;
-        case Hook::OnTriggerEnter: c.OnTriggerEnter(callback.other); break;
-        case Hook::OnTriggerStay: c.OnTriggerStay(callback.other); break;
-        case Hook::OnTriggerExit: c.OnTriggerExit(callback.other); break;
+        case LifecycleHook::OnCollisionEnter: c.OnCollisionEnter(callback.collision); break;
+        case LifecycleHook::OnCollisionStay: c.OnCollisionStay(callback.collision); break;
+        case LifecycleHook::OnCollisionExit: c.OnCollisionExit(callback.collision); break;
+        case LifecycleHook::OnTriggerEnter: c.OnTriggerEnter(callback.other); break;
+        case LifecycleHook::OnTriggerStay: c.OnTriggerStay(callback.other); break;
+        case LifecycleHook::OnTriggerExit: c.OnTriggerExit(callback.other); break;
         default: break;
       }
     });

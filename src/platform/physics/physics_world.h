@@ -117,7 +117,7 @@ struct ContactPair {
 
 /// A callback waiting to be delivered after the step.
 struct PendingCallback {
-  Hook hook = Hook::OnCollisionEnter;
+  LifecycleHook hook = LifecycleHook::OnCollisionEnter;
   GameObject* receiver = nullptr;
   Collider* other = nullptr;     // trigger callbacks
   Collision collision;           // collision callbacks
@@ -231,9 +231,9 @@ class PhysicsWorld {
 
   // --- contacts (contact_events.cpp) ---
   void FindContacts();
-  void AddCallbacks(const ContactPair& pair, Hook collisionHook, Hook triggerHook, const btPersistentManifold* manifold,
+  void AddCallbacks(const ContactPair& pair, LifecycleHook collisionHook, LifecycleHook triggerHook, const btPersistentManifold* manifold,
                     std::vector<PendingCallback>& out) const;
-  void AddSideCallbacks(const BodyRecord& self, const BodyRecord& other, bool selfIsBody0, bool trigger, Hook hook,
+  void AddSideCallbacks(const BodyRecord& self, const BodyRecord& other, bool selfIsBody0, bool trigger, LifecycleHook hook,
                         const btPersistentManifold* manifold, Collider* otherCollider,
                         std::vector<PendingCallback>& out) const;
   /// Ends every pair `ends(pair)` picks, in a stable order, adding their exit callbacks to `out`.

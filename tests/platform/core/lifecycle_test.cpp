@@ -266,12 +266,12 @@ class TriggerOnly : public Script {
 class Idle : public Script {};
 
 TEST(HookMaskTest, ATypeDefinesExactlyTheHooksItOrItsBasesOverride) {
-  EXPECT_EQ(TypeOf<UpdateOnly>().hooks, static_cast<HookMask>(Hook::Update));
-  EXPECT_EQ(TypeOf<InheritsUpdate>().hooks, static_cast<HookMask>(Hook::Update));
-  EXPECT_EQ(TypeOf<TriggerOnly>().hooks, static_cast<HookMask>(Hook::OnTriggerEnter));
+  EXPECT_EQ(TypeOf<UpdateOnly>().hooks, static_cast<HookMask>(LifecycleHook::Update));
+  EXPECT_EQ(TypeOf<InheritsUpdate>().hooks, static_cast<HookMask>(LifecycleHook::Update));
+  EXPECT_EQ(TypeOf<TriggerOnly>().hooks, static_cast<HookMask>(LifecycleHook::OnTriggerEnter));
   EXPECT_EQ(TypeOf<Idle>().hooks, 0u);
-  EXPECT_EQ(TypeOf<Probe>().hooks, Hook::Awake | Hook::OnEnable | Hook::Start | Hook::FixedUpdate | Hook::Update |
-                                       Hook::LateUpdate | Hook::OnDisable | Hook::OnDestroy);
+  EXPECT_EQ(TypeOf<Probe>().hooks, LifecycleHook::Awake | LifecycleHook::OnEnable | LifecycleHook::Start | LifecycleHook::FixedUpdate | LifecycleHook::Update |
+                                       LifecycleHook::LateUpdate | LifecycleHook::OnDisable | LifecycleHook::OnDestroy);
 }
 
 TEST_F(LifecycleTest, InheritedUpdateIsCalledEveryFrame) {
