@@ -181,7 +181,17 @@ TEST_F(SaveIntegrity, AReadOnlyDataFolderKeepsTheGameRunningAndTheSavedProgress)
   ExpectPlayedOnWithoutLosingTheSave(r, data);
 }
 
-TEST_F(SaveIntegrity, AFullDiskKeepsTheGameRunningAndTheSavedProgress) {
+// A full disk two ways: a small tmpfs over the data folder (where a mount namespace can be made)
+// and a limit on the size of each file (everywhere), so no machine skips these.
+class FullDisk : public SaveIntegrity, public ::testing::WithParamInterface<bool> {
+ protected:
+  EnvironmentChanges Environment() const {
+    if (GetParam()) return {{"SMALL_DISK_FILE_LIMIT", "1"}};
+    return {{"SMALL_DISK_FILE_LIMIT", std::nullopt}};
+  }
+};
+
+TEST_P(FullDisk, KeepsTheGameRunningAndTheSavedProgress) {
   const fs::path data = scratch.path() / "save";
   SaveProgress(data, {{"coins", 750}, {"level", 1}});
   std::vector<std::string> run = PlayLevelOne(data);
@@ -189,19 +199,17 @@ TEST_F(SaveIntegrity, AFullDiskKeepsTheGameRunningAndTheSavedProgress) {
   const ProcessResult r = [&] {
     std::vector<std::string> argv = {SMALL_DISK, data.string(), std::to_string(1 << 20), "0", "--"};
     argv.insert(argv.end(), run.begin(), run.end());
-    return RunProcess(argv);
+    return RunProcess(argv, Environment());
   }();
-  if (r.exitCode == 77) GTEST_SKIP() << "no mount namespace can be made here for a small disk";
   ExpectPlayedOnWithoutLosingTheSave(r, data);
 }
 
-TEST_F(SaveIntegrity, ADiskThatFillsWhileSavingLosesNothingSaved) {
+TEST_P(FullDisk, FillingWhileSavingLosesNothingSaved) {
   const fs::path data = scratch.path() / "save";
   fs::create_directories(data);
   const std::vector<std::string> argv = {SMALL_DISK, data.string(), std::to_string(1 << 20), std::to_string(96 << 10),
                                          "--", SAVE_LOOP, data.string(), "300"};
-  const ProcessResult r = RunProcess(argv);
-  if (r.exitCode == 77) GTEST_SKIP() << "no mount namespace can be made here for a small disk";
+  const ProcessResult r = RunProcess(argv, Environment());
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const int saved = LastSaved(r.out.substr(0, r.out.find("refused")));
   ASSERT_GT(saved, 0) << r.out.substr(0, 200);
@@ -212,7 +220,11 @@ TEST_F(SaveIntegrity, ADiskThatFillsWhileSavingLosesNothingSaved) {
   ASSERT_TRUE(store);
   EXPECT_EQ(store->GetInt("coins"), saved * 10);
   for (int vehicle = 1; vehicle <= saved; ++vehicle) EXPECT_EQ(store->GetInt("vehicle" + std::to_string(vehicle)), 1) << vehicle;
+  std::printf("%s: ", GetParam() ? "file limit" : "small tmpfs");
   std::printf("full disk: %d rounds saved, %d refused\n", saved, 300 - saved);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothWays, FullDisk, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "FileSizeLimit" : "SmallTmpfs"; });
 
 }  // namespace

@@ -1,15 +1,21 @@
 // Runs a program with a folder on a nearly full disk: the folder's files are moved onto a small
 // tmpfs mounted over it (in a mount namespace of this process only, so nothing else sees it),
 // the rest of the tmpfs is filled, and after the program ends the files are copied back to the
-// real folder for the caller to inspect. Exits with the program's status; 77 when this machine
-// lets us make no mount namespace (no user namespaces and not root).
+// real folder for the caller to inspect. Where this machine lets us make no mount namespace (no
+// user namespaces and not root), the disk is stood in for by a file-size limit: no file in the
+// folder may grow past the largest one there plus FREE_BYTES, and writes past it fail as they
+// would on a full disk (SMALL_DISK_FILE_LIMIT=1 asks for this way everywhere). Exits with the
+// program's status.
 //   small_disk FOLDER BYTES FREE_BYTES -- PROGRAM ARGS...
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kNoNamespace = 77;
 
 bool WriteFile(const std::string& path, const std::string& text) {
   std::ofstream out(path);
@@ -55,6 +60,34 @@ std::map<std::string, std::string> ReadFiles(const fs::path& folder) {
   return files;
 }
 
+int RunAndWait(char** argv) {
+  const pid_t child = fork();
+  if (child == 0) {
+    execv(argv[0], argv);
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The fallback: a limit on the size of every file the program writes. A write past it fails
+// with EFBIG (the signal it would raise is ignored, and stays ignored across exec).
+int RunWithFileLimit(const std::map<std::string, std::string>& files, long freeBytes, char** argv) {
+  std::size_t largest = 0;
+  for (const auto& [name, text] : files) largest = std::max(largest, text.size());
+  const rlim_t limit = static_cast<rlim_t>(largest) + static_cast<rlim_t>(freeBytes);
+  std::fprintf(stderr, "small_disk: no mount namespace here; every file is limited to %lu bytes instead\n",
+               static_cast<unsigned long>(limit));
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit cap{limit, limit};
+  if (setrlimit(RLIMIT_FSIZE, &cap) != 0) {
+    std::perror("small_disk: setrlimit");
+    return 2;
+  }
+  return RunAndWait(argv);
+}
+
 void WriteFiles(const fs::path& folder, const std::map<std::string, std::string>& files) {
   for (const auto& [name, text] : files) std::ofstream(folder / name, std::ios::binary) << text;
 }
@@ -70,9 +103,10 @@ int main(int argc, char** argv) {
   const long bytes = std::atol(argv[2]);
   const long freeBytes = std::atol(argv[3]);
   const std::map<std::string, std::string> before = ReadFiles(folder);
-  if (!EnterMountNamespace()) return kNoNamespace;
+  const bool fileLimitAsked = std::getenv("SMALL_DISK_FILE_LIMIT") != nullptr;
   const std::string options = "size=" + std::to_string(bytes);
-  if (mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) return kNoNamespace;
+  if (fileLimitAsked || !EnterMountNamespace() || mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0)
+    return RunWithFileLimit(before, freeBytes, argv + 5);
   WriteFiles(folder, before);
   // Fill all but FREE_BYTES, a page at a time.
   {
@@ -83,17 +117,11 @@ int main(int argc, char** argv) {
     if (filler) std::fclose(filler);
     fs::resize_file(folder / ".filler", std::max<std::uintmax_t>(0, fs::file_size(folder / ".filler") - freeBytes));
   }
-  const pid_t child = fork();
-  if (child == 0) {
-    execv(argv[5], argv + 5);
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
+  const int status = RunAndWait(argv + 5);
   fs::remove(folder / ".filler");
   const std::map<std::string, std::string> after = ReadFiles(folder);
   umount(folder.c_str());
   for (const auto& entry : fs::directory_iterator(folder)) fs::remove(entry.path());
   WriteFiles(folder, after);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return status;
 }
