@@ -16,7 +16,7 @@ void BreakableTarget::Describe(Fields<BreakableTarget>& f) {
   f.Field("brokenModel", &BreakableTarget::brokenModel).Help("inactive pieces with bodies, shown when it breaks");
   f.Field("hitCollider", &BreakableTarget::hitCollider).Help("switched off when it breaks");
   f.Field("breakEffect", &BreakableTarget::breakEffect);
-  f.Field("breakForce", &BreakableTarget::breakForce).Min(0).Unit("N");
+  f.Field("breakSpeed", &BreakableTarget::breakSpeed).Min(0).Unit("units/s");
   f.Field("breakRadius", &BreakableTarget::breakRadius).Min(0);
   f.Field("breakOffset", &BreakableTarget::breakOffset).Help("blast centre in front of the hit collider");
   f.Field("breakLift", &BreakableTarget::breakLift);
@@ -52,6 +52,6 @@ void BreakableTarget::ThrowPieces() {
   const Transform* centreOf = hitCollider ? hitCollider->transform() : transform();
   const Vector3 centre = centreOf->position() + transform()->forward() * breakOffset;
   for (Rigidbody* piece : brokenModel->GetComponentsInChildren<Rigidbody>())
-    piece->AddExplosionForce(breakForce, centre, breakRadius, breakLift);
+    piece->AddExplosionForce(breakSpeed, centre, breakRadius, breakLift, ForceMode::VelocityChange);
   if (debrisSeconds > 0) Destroy(brokenModel, debrisSeconds);
 }

@@ -29,9 +29,10 @@ class BreakableTarget : public Script, public IKillable {
   Ref<Collider> hitCollider;
   /// Played when it breaks (splinters); optional.
   Ref<ParticleSystem> breakEffect;
-  /// Explosion force on each piece (newtons over one step), from a point `breakOffset` in front
-  /// of the hit collider, so the pieces fly away from the side that faces the shooter.
-  float breakForce = 300;
+  /// Speed (units per second) the blast gives a piece at its centre, falling off to 0 at
+  /// breakRadius; the same for light and heavy pieces. The centre is `breakOffset` in front of
+  /// the hit collider, so the pieces fly away from the side that faces the shooter.
+  float breakSpeed = 5;
   float breakRadius = 2;
   float breakOffset = 0.5f;
   /// Lift added to the blast (the explosion's upwards modifier, units).

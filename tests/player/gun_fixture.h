@@ -1,12 +1,13 @@
 #pragma once
 // A running engine with physics, the "Ragdoll" layer named as in the game (8), the gun types
-// registered and the generator seeded; helpers build objects, static boxes with hit points and a
-// shared fire sound, and tick frames of a given length.
+// registered and the generator seeded; helpers build objects, static boxes with hit points,
+// effects that wait to be played and the shared sounds, and tick frames of a given length.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/sound_manager.h"
@@ -30,7 +31,7 @@ inline constexpr int kRagdoll = 8;
 
 class GunTest : public ::testing::Test {
  protected:
-  GunTest() {
+  explicit GunTest(EngineConfig config = {}) : engine(std::move(config)) {
     RegisterHealthTypes();
     RegisterGunTypes();
     Layers::SetName(kRagdoll, "Ragdoll");
@@ -65,21 +66,27 @@ class GunTest : public ::testing::Test {
     return effect;
   }
 
-  /// A sound manager whose fireSound is a second of quiet (registered at the next frame).
-  AudioSource* FireSound() {
+  /// A sound manager whose fire and blast sounds are a second of quiet each (it registers
+  /// itself at the next frame).
+  SoundManager* Sounds() {
     GameObject* sounds = Make("Sounds");
-    auto* fire = Make("Fire", Vector3(0.0f), sounds)->AddComponent<AudioSource>();
-    fire->playOnAwake = false;
-    fire->clip = AudioClip::FromSamples("fire", std::vector<std::int16_t>(8000, 0), 1, 8000);
-    sounds->AddComponent<SoundManager>()->fireSound = fire;
-    return fire;
+    auto source = [&](const char* name) {
+      auto* s = Make(name, Vector3(0.0f), sounds)->AddComponent<AudioSource>();
+      s->playOnAwake = false;
+      s->clip = AudioClip::FromSamples(name, std::vector<std::int16_t>(8000, 0), 1, 8000);
+      return s;
+    };
+    auto* manager = sounds->AddComponent<SoundManager>();
+    manager->fireSound = source("Fire");
+    manager->Blast = source("Blast");
+    return manager;
   }
 
   void Tick(int frames = 1, float dt = 0.02f) {
     for (int i = 0; i < frames; ++i) engine.Tick(dt);
   }
 
-  Engine engine{EngineConfig{}};
+  Engine engine;
   PhysicsSystem physics;
 };
 

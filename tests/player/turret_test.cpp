@@ -165,7 +165,7 @@ TEST_F(TurretTest, AMissDamagesNothingAndTheDamageTimerRunsOn) {
 TEST_F(TurretTest, ThePlayersGunSoundsAndFlashesAnEnemysOnlyFlashes) {
   for (bool isAI : {false, true}) {
     SCOPED_TRACE(isAI ? "enemy gun" : "player's gun");
-    AudioSource* fire = FireSound();
+    AudioSource* fire = Sounds()->fireSound.get();
     turret->isAI = isAI;
     flash->Stop(true, ParticleStopBehavior::StopEmittingAndClear);
     turret->shootTimer = 0;
