@@ -27,7 +27,8 @@ void BreakableTarget::Describe(Fields<BreakableTarget>& f) {
 
 void BreakableTarget::Awake() {
   if (!GetComponent<Health>())
-    Debug::LogError("BreakableTarget on '" + gameObject()->path() + "' has no Health on its object: shots cannot break it");
+    Debug::LogError("BreakableTarget on '" + gameObject()->path() +
+                    "' has no Health on its object: shots cannot break it");
 }
 
 void BreakableTarget::Die() { Break(); }

@@ -155,7 +155,8 @@ void InputHadler::Die() {
   }
 
   if (states->anim && states->anim->runtimeAnimatorController()) {
-    if (states->anim->layerCount() > StatesManager::kAimLayer) states->anim->SetLayerWeight(StatesManager::kAimLayer, 0);
+    if (states->anim->layerCount() > StatesManager::kAimLayer)
+      states->anim->SetLayerWeight(StatesManager::kAimLayer, 0);
     states->anim->CrossFade("Death", 0);
   }
   if (LevelManager* level = LevelManager::Instance()) level->level_Failed();

@@ -197,9 +197,10 @@ TEST_P(GunScriptWithoutFormTest, DoesNothingAtAll) {
 
 INSTANTIATE_TEST_SUITE_P(
     Player, GunScriptWithoutFormTest,
-    ::testing::Values(NoFormCase{"the hub has no form", [](Character& h, GameObject&) { h.currentController = nullptr; }},
-                      NoFormCase{"the form was destroyed", [](Character&, GameObject& f) { Destroy(&f); }},
-                      NoFormCase{"there is no hub", [](Character& h, GameObject&) { Destroy(h.gameObject()); }}));
+    ::testing::Values(
+        NoFormCase{"the hub has no form", [](Character& h, GameObject&) { h.currentController = nullptr; }},
+        NoFormCase{"the form was destroyed", [](Character&, GameObject& f) { Destroy(&f); }},
+        NoFormCase{"there is no hub", [](Character& h, GameObject&) { Destroy(h.gameObject()); }}));
 
 }  // namespace
 }  // namespace gun_test
