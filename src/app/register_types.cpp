@@ -11,6 +11,8 @@
 #include "platform/physics/register_physics_types.h"
 #include "platform/services/register_services_types.h"
 #include "player/health_registration.h"
+#include "player/register_gun_types.h"
+#include "props/register_target_types.h"
 #include "quests/register_quest_types.h"
 #include "shooter/register_shooter_types.h"
 
@@ -26,6 +28,8 @@ void RegisterAllTypes() {
   RegisterLevelTypes();
   RegisterQuestTypes();
   RegisterHealthTypes();
+  RegisterGunTypes();
+  RegisterTargetTypes();
   RegisterCameraTypes();
   RegisterShooterTypes();
 }

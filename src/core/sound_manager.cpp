@@ -15,7 +15,9 @@ void SoundManager::Start() { _instance = this; }
 void SoundManager::PlayEffect(const Ref<AudioSource>& effect) { PlayEffect(effect.get()); }
 
 void SoundManager::PlayEffect(AudioSource* effect) {
-  if (!effect) return;
+  // A source switched off is silenced on purpose (the level's end mutes every sound while guns
+  // may still fire), not a mistake to report at every shot.
+  if (!effect || !effect->isActiveAndEnabled()) return;
   // Stopping also rewinds a source that is not playing, so the effect always starts at 0.
   effect->Stop();
   effect->Play();

@@ -23,7 +23,8 @@ class SoundManager : public Script {
 
   void Start() override;
 
-  /// Plays `effect` from its start, stopping it first if it plays. An empty link does nothing.
+  /// Plays `effect` from its start, stopping it first if it plays. An empty link, or a source
+  /// that is switched off (silenced), does nothing.
   static void PlayEffect(const Ref<AudioSource>& effect);
   static void PlayEffect(AudioSource* effect);
 

@@ -10,6 +10,7 @@
 #include "core/sound_manager.h"
 #include "platform/app/engine.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 
 namespace {
@@ -61,6 +62,19 @@ TEST_F(SoundManagerTest, RepeatedRequestsRestartTheSoundFromItsStart) {
   fire->SetTime(0.4f);  // a stopped source set part way starts from the beginning too
   SoundManager::PlayEffect(fire);
   EXPECT_FLOAT_EQ(fire->time(), 0.0f);
+}
+
+TEST_F(SoundManagerTest, ASilencedSourceStaysSilentWithoutComplaint) {
+  AudioSource* fire = MakeSource("Fire");
+  fire->SetEnabled(false);  // as the level's end leaves every source
+  LogCapture log;
+  SoundManager::PlayEffect(fire);
+  EXPECT_FALSE(fire->isPlaying());
+  EXPECT_TRUE(log.lines().empty());
+
+  fire->SetEnabled(true);
+  SoundManager::PlayEffect(fire);
+  EXPECT_TRUE(fire->isPlaying());
 }
 
 }  // namespace
