@@ -12,6 +12,8 @@
 #include "platform/services/register_services_types.h"
 #include "player/health_registration.h"
 #include "player/register_flying_types.h"
+#include "player/register_gun_types.h"
+#include "props/register_target_types.h"
 #include "quests/register_quest_types.h"
 #include "shooter/register_shooter_types.h"
 
@@ -27,6 +29,8 @@ void RegisterAllTypes() {
   RegisterLevelTypes();
   RegisterQuestTypes();
   RegisterHealthTypes();
+  RegisterGunTypes();
+  RegisterTargetTypes();
   RegisterCameraTypes();
   RegisterShooterTypes();
   RegisterFlyingTypes();

@@ -24,7 +24,6 @@ namespace MTP {
 namespace {
 constexpr float kAimPointDistance = 30;
 constexpr float kAimRayLength = 100;
-constexpr int kAimLayer = 1;
 }  // namespace
 
 InputHadler* InputHadler::Instance() {
@@ -156,7 +155,7 @@ void InputHadler::Die() {
   }
 
   if (states->anim && states->anim->runtimeAnimatorController()) {
-    if (states->anim->layerCount() > kAimLayer) states->anim->SetLayerWeight(kAimLayer, 0);
+    if (states->anim->layerCount() > StatesManager::kAimLayer) states->anim->SetLayerWeight(StatesManager::kAimLayer, 0);
     states->anim->CrossFade("Death", 0);
   }
   if (LevelManager* level = LevelManager::Instance()) level->level_Failed();

@@ -32,6 +32,9 @@ class AnimatorHook;
 
 class StatesManager : public Script {
  public:
+  /// The animator layer of the aiming upper body (weight 1 while aiming).
+  static constexpr int kAimLayer = 1;
+
   std::shared_ptr<ResourcesManager> r_manager;
   ControllerStates states;
   std::shared_ptr<ControllerStats> stats;

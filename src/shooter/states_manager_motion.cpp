@@ -25,7 +25,6 @@ constexpr float kMovingThreshold = 0.05f;
 constexpr float kParameterDamp = 0.15f;
 constexpr float kLaserLength = 30;
 constexpr float kMaxWingTilt = 0.6f;
-constexpr int kAimLayer = 1;
 }  // namespace
 
 void StatesManager::Tick(float d) {
