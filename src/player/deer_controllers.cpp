@@ -58,6 +58,8 @@ void DeerControllers::OnDestroy() { LevelManager::OnRevive.Remove(this, &DeerCon
 void DeerControllers::Start() {
   rigid = gameObject()->GetComponent<Rigidbody>();
   anim = gameObject()->GetComponent<Animator>();
+  // The rig is the scene's, outside the form's prefab: the running scene's rig when none is set.
+  if (!camHolder) camHolder = CameraManager::singelton;
   if (turret) turret->Init();
   if (turret1) turret1->Init();
 }
