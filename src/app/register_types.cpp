@@ -11,6 +11,7 @@
 #include "platform/physics/register_physics_types.h"
 #include "platform/services/register_services_types.h"
 #include "player/health_registration.h"
+#include "player/register_flying_types.h"
 #include "player/register_gun_types.h"
 #include "props/register_target_types.h"
 #include "quests/register_quest_types.h"
@@ -32,4 +33,5 @@ void RegisterAllTypes() {
   RegisterTargetTypes();
   RegisterCameraTypes();
   RegisterShooterTypes();
+  RegisterFlyingTypes();
 }

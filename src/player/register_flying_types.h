@@ -1,0 +1,3 @@
+#pragma once
+// Registers the component types of the flying forms (the aircraft, the unicorn).
+void RegisterFlyingTypes();
