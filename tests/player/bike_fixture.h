@@ -71,18 +71,23 @@ class BikeTest : public ::testing::Test {
     return object;
   }
 
-  /// The bike form under a stand-in player root, at `at` heading along +z, after its first frame.
-  BrintakKiBike* SpawnBike(const Vector3& at = {0, 0.6f, 0}) {
+  /// A bike form under a new stand-in player root, at `at` heading along +z, before its first frame.
+  BrintakKiBike* MakeBike(const Vector3& at) {
     LoadErrors errors;
     auto prefab = Assets::Load<Prefab>("prefabs/player/bike_form.json", errors);
     EXPECT_TRUE(prefab) << errors.ToString();
     if (!prefab) return nullptr;
-    player = Make("Player");
-    GameObject* form = Instantiate(*prefab, at, Quaternion(1, 0, 0, 0), player->transform());
-    EXPECT_NE(form, nullptr);
-    if (!form) return nullptr;
-    bike = form->GetComponent<BrintakKiBike>();
-    body = form->GetComponent<Rigidbody>();
+    GameObject* root = Make("Player");
+    GameObject* form = Instantiate(*prefab, at, Quaternion(1, 0, 0, 0), root->transform());
+    return form ? form->GetComponent<BrintakKiBike>() : nullptr;
+  }
+  /// The bike of the test, after its first frame.
+  BrintakKiBike* SpawnBike(const Vector3& at = {0, 0.6f, 0}) {
+    bike = MakeBike(at);
+    EXPECT_NE(bike, nullptr);
+    if (!bike) return nullptr;
+    player = bike->transform()->parent()->gameObject();
+    body = bike->GetComponent<Rigidbody>();
     Tick();
     return bike;
   }
