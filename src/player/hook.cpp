@@ -90,7 +90,8 @@ void Hook::Die() {
 
 Routine Hook::RestoreHealth() {
   while (true) {
-    co_await WaitUntil([] { return Wounded(SharedHealth()); });
+    // Mending keeps its half-second beat while wounded; a new wound is noticed in the next frame.
+    if (!Wounded(SharedHealth())) co_await WaitUntil([] { return Wounded(SharedHealth()); });
     co_await WaitForSeconds(kHealSeconds);
     Health* health = SharedHealth();
     if (!Wounded(health)) continue;

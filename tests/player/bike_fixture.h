@@ -71,19 +71,20 @@ class BikeTest : public ::testing::Test {
     return object;
   }
 
-  /// A bike form under a new stand-in player root, at `at` heading along +z, before its first frame.
-  BrintakKiBike* MakeBike(const Vector3& at) {
+  /// A bike form under `root` (by default a new stand-in player root), at `at` heading along +z,
+  /// before its first frame.
+  BrintakKiBike* MakeBike(const Vector3& at, GameObject* root = nullptr) {
     LoadErrors errors;
     auto prefab = Assets::Load<Prefab>("prefabs/player/bike_form.json", errors);
     EXPECT_TRUE(prefab) << errors.ToString();
     if (!prefab) return nullptr;
-    GameObject* root = Make("Player");
+    if (!root) root = Make("Player");
     GameObject* form = Instantiate(*prefab, at, Quaternion(1, 0, 0, 0), root->transform());
     return form ? form->GetComponent<BrintakKiBike>() : nullptr;
   }
   /// The bike of the test, after its first frame.
-  BrintakKiBike* SpawnBike(const Vector3& at = {0, 0.6f, 0}) {
-    bike = MakeBike(at);
+  BrintakKiBike* SpawnBike(const Vector3& at = {0, 0.6f, 0}, GameObject* root = nullptr) {
+    bike = MakeBike(at, root);
     EXPECT_NE(bike, nullptr);
     if (!bike) return nullptr;
     player = bike->transform()->parent()->gameObject();
@@ -92,8 +93,8 @@ class BikeTest : public ::testing::Test {
     return bike;
   }
   /// Spawns the bike and lets it settle on the road for a second.
-  BrintakKiBike* SettledBike(const Vector3& at = {0, 0.6f, 0}) {
-    SpawnBike(at);
+  BrintakKiBike* SettledBike(const Vector3& at = {0, 0.6f, 0}, GameObject* root = nullptr) {
+    SpawnBike(at, root);
     Tick(50);
     return bike;
   }
