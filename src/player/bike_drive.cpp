@@ -16,30 +16,30 @@
 
 namespace {
 
-constexpr float kMetresPerSecondToKmh = 3.6f;
+constexpr float kBikeMetresPerSecondToKmh = 3.6f;
 // Throttle within this of zero counts as released.
-constexpr float kReleasedThrottle = 0.05f;
+constexpr float kBikeReleasedThrottle = 0.05f;
 // Released throttle drags both wheels with this share of the full brake.
-constexpr float kDragBrakeShare = 1.0f / 25.0f;
+constexpr float kBikeDragBrakeShare = 1.0f / 25.0f;
 // Braking puts a fifth of the rear wheel's torque on the front.
-constexpr float kFrontBrakeShare = 1.0f / 5.0f;
+constexpr float kBikeFrontBrakeShare = 1.0f / 5.0f;
 // Pulling back reverses once the bike rolls backwards or stands (m/s forward at most); a bike
 // at a standstill would otherwise hold on its brakes for good.
-constexpr float kStandstill = 0.1f;
+constexpr float kBikeStandstill = 0.1f;
 // Reverse drives with a fifth of the engine's torque, and only below this speed (km/h).
-constexpr float kReverseTorqueShare = 1.0f / 5.0f;
-constexpr float kReverseTopSpeed = 10;
+constexpr float kBikeReverseTorqueShare = 1.0f / 5.0f;
+constexpr float kBikeReverseTopSpeed = 10;
 // The gearbox shifts up this close below the top revolutions and down this close above idle.
-constexpr float kShiftMargin = 500;
-constexpr float kShiftSeconds = 0.5f;
+constexpr float kBikeShiftMargin = 500;
+constexpr float kBikeShiftSeconds = 0.5f;
 // Engine sound: its volume follows the throttle within these bounds, its pitch the revolutions.
-constexpr float kLeastEngineVolume = 0.35f;
-constexpr float kMostEngineVolume = 0.85f;
-constexpr float kEngineSoundBlend = 5;
+constexpr float kBikeLeastEngineVolume = 0.35f;
+constexpr float kBikeMostEngineVolume = 0.85f;
+constexpr float kBikeEngineSoundBlend = 5;
 // The start sound fades by this share of the frame time.
-constexpr float kStartFade = 1.0f / 5.0f;
+constexpr float kBikeStartFade = 1.0f / 5.0f;
 // No skid sound below this speed (m/s).
-constexpr float kSkidSoundSpeed = 1;
+constexpr float kBikeSkidSoundSpeed = 1;
 
 }  // namespace
 
@@ -54,7 +54,7 @@ void BrintakKiBike::FixedUpdate() {
 }
 
 void BrintakKiBike::Inputs() {
-  Speed = glm::length(rigid->velocity()) * kMetresPerSecondToKmh;
+  Speed = glm::length(rigid->velocity()) * kBikeMetresPerSecondToKmh;
   // A motorbike does not roll over: only its pitch and heading are kept.
   const Vector3 angles = transform()->eulerAngles();
   transform()->SetEulerAngles({angles.x, angles.y, 0});
@@ -67,7 +67,7 @@ void BrintakKiBike::Inputs() {
   motorInput = Input::GetAxis("Vertical");
   if (changingGear) motorInput = std::clamp(motorInput, -1.0f, 0.0f);
   steerInput = Input::GetAxis("Horizontal");
-  reversing = motorInput < 0 && transform()->InverseTransformDirection(rigid->velocity()).z < kStandstill;
+  reversing = motorInput < 0 && transform()->InverseTransformDirection(rigid->velocity()).z < kBikeStandstill;
 }
 
 void BrintakKiBike::Engine() {
@@ -86,12 +86,12 @@ void BrintakKiBike::Engine() {
 
   // 3.-5. The engine's sound follows throttle and revolutions; the start sound fades out.
   if (engineAudio) {
-    engineAudio->volume = Math::Lerp(engineAudio->volume, std::clamp(motorInput, kLeastEngineVolume, kMostEngineVolume),
-                                     kEngineSoundBlend * dt);
+    engineAudio->volume = Math::Lerp(engineAudio->volume, std::clamp(motorInput, kBikeLeastEngineVolume, kBikeMostEngineVolume),
+                                     kBikeEngineSoundBlend * dt);
     const float pitch = Math::Lerp(1, 2, (EngineRPM - MinEngineRPM / 1.5f) / (MaxEngineRPM + MinEngineRPM));
-    engineAudio->pitch = Math::Lerp(engineAudio->pitch, pitch, kEngineSoundBlend * dt);
+    engineAudio->pitch = Math::Lerp(engineAudio->pitch, pitch, kBikeEngineSoundBlend * dt);
   }
-  if (engineStartAudio) engineStartAudio->volume -= dt * kStartFade;
+  if (engineStartAudio) engineStartAudio->volume -= dt * kBikeStartFade;
 
   // 6. Drive on the rear wheel; during a shift the torque holds where it was.
   if (Speed > maxSpeed) {
@@ -101,19 +101,19 @@ void BrintakKiBike::Engine() {
     const float curve = gear < engineTorqueCurve.size() ? engineTorqueCurve[gear].Evaluate(Speed) : 0.0f;
     rear.SetMotorTorque(EngineTorque * std::clamp(motorInput, 0.0f, 1.0f) * curve);
   }
-  if (reversing) rear.SetMotorTorque(Speed < kReverseTopSpeed ? EngineTorque * motorInput * kReverseTorqueShare : 0.0f);
+  if (reversing) rear.SetMotorTorque(Speed < kBikeReverseTopSpeed ? EngineTorque * motorInput * kBikeReverseTorqueShare : 0.0f);
 }
 
 void BrintakKiBike::Braking() {
   WheelCollider& front = *FrontWheelCollider;
   WheelCollider& rear = *RearWheelCollider;
-  if (std::abs(motorInput) <= kReleasedThrottle) {
+  if (std::abs(motorInput) <= kBikeReleasedThrottle) {
     brakingNow = false;
-    front.SetBrakeTorque(Brake * kDragBrakeShare);
-    rear.SetBrakeTorque(Brake * kDragBrakeShare);
+    front.SetBrakeTorque(Brake * kBikeDragBrakeShare);
+    rear.SetBrakeTorque(Brake * kBikeDragBrakeShare);
   } else if (motorInput < 0 && !reversing) {
     brakingNow = true;
-    front.SetBrakeTorque(Brake * std::abs(motorInput) * kFrontBrakeShare);
+    front.SetBrakeTorque(Brake * std::abs(motorInput) * kBikeFrontBrakeShare);
     rear.SetBrakeTorque(Brake * std::abs(motorInput));
   } else {
     brakingNow = false;
@@ -123,11 +123,11 @@ void BrintakKiBike::Braking() {
 }
 
 void BrintakKiBike::ShiftGears() {
-  if (currentGear < totalGears - 1 && !changingGear && EngineRPM > MaxEngineRPM - kShiftMargin &&
+  if (currentGear < totalGears - 1 && !changingGear && EngineRPM > MaxEngineRPM - kBikeShiftMargin &&
       RearWheelCollider->rpm() >= 0)
     StartCoroutine(ChangingGear(currentGear + 1));
   // Every threshold below the speed starts its own change; the highest one ends last and stays.
-  if (currentGear >= 1 && EngineRPM < MinEngineRPM + kShiftMargin && !changingGear)
+  if (currentGear >= 1 && EngineRPM < MinEngineRPM + kBikeShiftMargin && !changingGear)
     for (std::size_t i = 0; i < gearSpeed.size(); ++i)
       if (Speed > gearSpeed[i]) StartCoroutine(ChangingGear(static_cast<int>(i)));
 }
@@ -136,7 +136,7 @@ Routine BrintakKiBike::ChangingGear(int gear) {
   changingGear = true;
   if (!gearShiftingClips.empty())
     gearShiftingSound = CreateAudioSource("gearShiftingAudio", 5, 0.3f, AnyOf(gearShiftingClips), false, true, true);
-  co_await WaitForSeconds(kShiftSeconds);
+  co_await WaitForSeconds(kBikeShiftSeconds);
   changingGear = false;
   currentGear = gear;
 }
@@ -146,7 +146,7 @@ void BrintakKiBike::SkidAudio() {
   WheelHit front, rear;
   FrontWheelCollider->GetGroundHit(front);
   RearWheelCollider->GetGroundHit(rear);
-  if (WheelSlip::Skids(front, rear) && glm::length(rigid->velocity()) > kSkidSoundSpeed) {
+  if (WheelSlip::Skids(front, rear) && glm::length(rigid->velocity()) > kBikeSkidSoundSpeed) {
     const float loudness =
         std::abs(front.sidewaysSlip) + (std::abs(front.forwardSlip) + std::abs(rear.forwardSlip)) * 0.25f;
     skidAudio->volume = std::clamp(loudness, 0.0f, 1.0f);

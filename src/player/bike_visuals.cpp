@@ -15,11 +15,11 @@
 namespace {
 
 // Degrees a wheel model turns per second per rpm.
-constexpr float kDegreesPerSecondPerRpm = 6;
-constexpr float kPitchBlend = 5;
-constexpr float kLeanBlend = 3;
-constexpr float kMostPitch = 10;
-constexpr float kMostLean = 50;
+constexpr float kBikeDegreesPerSecondPerRpm = 6;
+constexpr float kBikePitchBlend = 5;
+constexpr float kBikeLeanBlend = 3;
+constexpr float kBikeMostPitch = 10;
+constexpr float kBikeMostLean = 50;
 
 }  // namespace
 
@@ -54,7 +54,7 @@ void BrintakKiBike::AlignWheel(WheelCollider& wheel, Transform& model, float& sp
   } else {
     model.SetPosition(origin - up * wheel.suspensionDistance() * scale);
   }
-  spin += wheel.rpm() * kDegreesPerSecondPerRpm * Time::deltaTime();
+  spin += wheel.rpm() * kBikeDegreesPerSecondPerRpm * Time::deltaTime();
   const Quaternion rotation = mount.rotation();
   model.SetRotation(rotation * Math::Euler(spin, wheel.steerAngle(), rotation.z));
 }
@@ -64,11 +64,11 @@ void BrintakKiBike::Lean() {
   const Vector3 spin = transform()->InverseTransformDirection(rigid->angularVelocity());
   const Vector3 velocity = transform()->InverseTransformDirection(rigid->velocity());
   verticalLean =
-      std::clamp(Math::Lerp(verticalLean, spin.x * chassisVerticalLean, kPitchBlend * dt), -kMostPitch, kMostPitch);
+      std::clamp(Math::Lerp(verticalLean, spin.x * chassisVerticalLean, kBikePitchBlend * dt), -kBikeMostPitch, kBikeMostPitch);
   // Riding forward, a turn leans the chassis into it.
   const float side = velocity.z > 0 ? -1.0f : 1.0f;
-  horizontalLean = std::clamp(Math::Lerp(horizontalLean, chassisHorizontalLean * side * spin.y, kLeanBlend * dt),
-                              -kMostLean, kMostLean);
+  horizontalLean = std::clamp(Math::Lerp(horizontalLean, chassisHorizontalLean * side * spin.y, kBikeLeanBlend * dt),
+                              -kBikeMostLean, kBikeMostLean);
   if (chassis) {
     Transform* body = chassis->transform();
     body->SetLocalRotation(

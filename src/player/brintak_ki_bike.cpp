@@ -16,9 +16,9 @@
 namespace {
 
 // A collision at a relative speed above this (m/s) is a crash.
-constexpr float kCrashSpeed = 10;
+constexpr float kBikeCrashSpeed = 10;
 // The bike never spins faster than this (rad/s), so a bump cannot flip it.
-constexpr float kMaxAngularVelocity = 2;
+constexpr float kBikeMostSpin = 2;
 
 }  // namespace
 
@@ -32,7 +32,7 @@ void BrintakKiBike::Start() {
   if (WheelSlipPrefab) SmokeInit();
   rigid->SetConstraints(RigidbodyConstraints::FreezeRotationZ);
   PlaceCenterOfMass();
-  rigid->SetMaxAngularVelocity(kMaxAngularVelocity);
+  rigid->SetMaxAngularVelocity(kBikeMostSpin);
   defsteerAngle = SteerAngle;
   ready_ = true;
 }
@@ -113,7 +113,7 @@ void BrintakKiBike::OnDisable() {
 }
 
 void BrintakKiBike::OnCollisionEnter(const Collision& collision) {
-  if (collision.contactCount() == 0 || glm::length(collision.relativeVelocity) <= kCrashSpeed || crashClips.empty())
+  if (collision.contactCount() == 0 || glm::length(collision.relativeVelocity) <= kBikeCrashSpeed || crashClips.empty())
     return;
   const Collider* own = collision.GetContact(0).thisCollider;
   const Transform* parent = transform()->parent();

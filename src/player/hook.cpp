@@ -18,12 +18,12 @@
 namespace {
 
 /// The hit points every form shares, or nullptr without a hub.
-Health* SharedHealth() {
+Health* FormsHealth() {
   Character* hub = Character::Instance();
   return hub ? hub->myHealth.get() : nullptr;
 }
 
-bool Wounded(const Health* health) {
+bool NeedsMending(const Health* health) {
   return health && !health->isDead && health->currentHealth < health->startingHealth;
 }
 
@@ -91,12 +91,13 @@ void Hook::Die() {
 Routine Hook::RestoreHealth() {
   while (true) {
     // Mending keeps its half-second beat while wounded; a new wound is noticed in the next frame.
-    if (!Wounded(SharedHealth())) co_await WaitUntil([] { return Wounded(SharedHealth()); });
+    if (!NeedsMending(FormsHealth())) co_await WaitUntil([] { return NeedsMending(FormsHealth()); });
     co_await WaitForSeconds(kHealSeconds);
-    Health* health = SharedHealth();
-    if (!Wounded(health)) continue;
+    Character* hub = Character::Instance();
+    Health* health = FormsHealth();
+    if (!NeedsMending(health)) continue;
     health->currentHealth += kHealAmount;
-    if (Character::Instance()->healthSlider) Character::Instance()->healthSlider->SetValue(health->currentHealth);
+    if (hub->healthSlider) hub->healthSlider->SetValue(health->currentHealth);
   }
 }
 

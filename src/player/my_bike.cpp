@@ -13,9 +13,9 @@
 namespace {
 
 // The bike's roll follows the turn up to this many degrees.
-constexpr float kMostRoll = 10;
+constexpr float kSimpleBikeMostRoll = 10;
 
-void FollowWheel(const Ref<WheelCollider>& wheel, const Ref<Transform>& model) {
+void ModelFollowsWheel(const Ref<WheelCollider>& wheel, const Ref<Transform>& model) {
   if (!wheel || !model) return;
   Vector3 position;
   Quaternion rotation;
@@ -38,7 +38,7 @@ void MyBike::Update() {
   const float velocity = glm::length(bikeRigibody->velocity());
   transform()->Rotate(Vector3(0, t, -t) * (velocity * velocity) / speed, Space::Self);
   const Vector3 angles = transform()->eulerAngles();
-  const float roll = turn != 0 ? -std::clamp(t, -kMostRoll, kMostRoll) : 0.0f;
+  const float roll = turn != 0 ? -std::clamp(t, -kSimpleBikeMostRoll, kSimpleBikeMostRoll) : 0.0f;
   transform()->SetEulerAngles({angles.x, angles.y, roll});
 }
 
@@ -46,8 +46,8 @@ void MyBike::Update() {
 // how many frames fall into a step.
 void MyBike::FixedUpdate() {
   if (bikeRigibody) bikeRigibody->AddForce(transform()->forward() * forward * speed, ForceMode::Acceleration);
-  FollowWheel(frontWheel, frontWheelTrans);
-  FollowWheel(rearWHeel, rearWHeelTrans);
+  ModelFollowsWheel(frontWheel, frontWheelTrans);
+  ModelFollowsWheel(rearWHeel, rearWHeelTrans);
 }
 
 void MyBike::Describe(Fields<MyBike>& f) {
