@@ -39,11 +39,22 @@ void Hook::Start() {
     for (ConfigurableJoint* joint : FindObjectsOfType<ConfigurableJoint>(true))
       if (joint->connectedBody() == truckRigidbody.get()) {
         trailerJoint = joint;
+        hitchGap_ = HitchGap();
         break;
       }
 }
 
-void Hook::OnEnable() { StartCoroutine(RestoreHealth()); }
+void Hook::OnEnable() {
+  StartCoroutine(RestoreHealth());
+  // Back from another form: a trailer left behind stays there.
+  if (attatched && trailerJoint && trailerJoint->connectedBody() == truckRigidbody.get() &&
+      HitchGap() > hitchGap_ + kHitchSlack)
+    Dettatch();
+}
+
+float Hook::HitchGap() const {
+  return glm::length(trailerJoint->transform()->TransformPoint(trailerJoint->anchor()) - transform()->position());
+}
 
 // The mending stops with the bike (a disabled hook would otherwise mend twice once enabled again).
 void Hook::OnDisable() { StopAllCoroutines(); }
@@ -69,6 +80,7 @@ void Hook::Attatch() {
   }
   if (auto* trailer = trailerJoint->GetComponent<Rigidbody>()) trailer->SetConstraints(RigidbodyConstraints::None);
   trailerJoint->SetConnectedBody(truckRigidbody.get());
+  hitchGap_ = HitchGap();
   attatched = true;
   OnAttatchTrigger.Invoke(true);
 }

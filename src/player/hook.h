@@ -3,7 +3,8 @@
 // (a trigger tagged "Tanker") connects that trailer's joint to the bike's body, so the bike tows
 // it; Dettatch (the key C, or an on-screen button bound to it) lets it go where it stands. Every
 // change is raised on OnAttatchTrigger. While detached, the level's progress line asks the player
-// to hook the trailer again. The hook is also the vehicle form's IKillable (a death on the bike
+// to hook the trailer again. A bike that comes back from a transformation away from its trailer
+// lets it go where it stands (towing it from afar would drag it like a ghost). The hook is also the vehicle form's IKillable (a death on the bike
 // loses the level) and, while the bike is out, it mends the shared hit points as the aircraft
 // does: 3 every half second up to full.
 
@@ -32,6 +33,9 @@ class Hook : public Script, public IKillable {
   static constexpr std::string_view kAttachPrompt = "Attach The Truck Back To The Trailer";
   static constexpr float kHealSeconds = 0.5f;
   static constexpr float kHealAmount = 3;
+  /// Metres the trailer's coupling may be further from the bike than when hooked, after the bike
+  /// was away (a transformation), before the hook lets the trailer go.
+  static constexpr float kHitchSlack = 0.5f;
 
   // --- settings ---
   /// The trailer's joint whose connected body is the bike while attached. Found at start when a
@@ -65,5 +69,9 @@ class Hook : public Script, public IKillable {
   static void Describe(Fields<Hook>& f);
 
  private:
+  /// Metres from the bike to the trailer's coupling.
+  float HitchGap() const;
+
   Ref<LevelManager> level_;
+  float hitchGap_ = 0;  // when hooked
 };

@@ -95,6 +95,31 @@ TEST_F(HookTest, TheKeyCLetsTheTrailerGoWhereItStandsAndOnlyOnce) {
   EXPECT_GT(Gap(), 15);
 }
 
+// The bike form goes away mid-tow (a transformation) and comes back: where it left the trailer it
+// tows on; elsewhere the trailer stays where it stands instead of following from afar.
+TEST_F(HookTest, ABikeBackFromAnotherFormTowsOnOnlyWhereItLeftTheTrailer) {
+  BikeBeforeTheTanker();
+  RideUntil(-1, 0, [&] { return hook->attatched; }, 500);
+  Ride(0, 0, 50);
+  bike->gameObject()->SetActive(false);
+  Tick(20);
+  bike->gameObject()->SetActive(true);
+  EXPECT_TRUE(hook->attatched) << "back where it was";
+  Ride(1, 0, 100);
+  EXPECT_GT(tanker->transform()->position().z, -2) << "towing on";
+
+  Ride(-1, 0, 100);
+  bike->gameObject()->SetActive(false);
+  Tick(20);
+  const Vector3 left = tanker->transform()->position();
+  bike->transform()->SetPosition(bike->transform()->position() + Vector3(0, 1, 30));
+  bike->gameObject()->SetActive(true);
+  EXPECT_FALSE(hook->attatched);
+  EXPECT_EQ(events, (std::vector<bool>{true, false}));
+  Ride(1, 0, 100);
+  EXPECT_LT(glm::length(tanker->transform()->position() - left), 0.05f);
+}
+
 // A detach button in the HUD calls the hook by name, as the scene file binds it.
 TEST_F(HookTest, DettatchIsABoundMethodForAnOnScreenButton) {
   BikeBeforeTheTanker();
