@@ -14,6 +14,7 @@
 #include "player/register_flying_types.h"
 #include "player/register_gun_types.h"
 #include "props/register_target_types.h"
+#include "player/register_bike_types.h"
 #include "quests/register_quest_types.h"
 #include "shooter/register_shooter_types.h"
 
@@ -31,6 +32,7 @@ void RegisterAllTypes() {
   RegisterHealthTypes();
   RegisterGunTypes();
   RegisterTargetTypes();
+  RegisterBikeTypes();
   RegisterCameraTypes();
   RegisterShooterTypes();
   RegisterFlyingTypes();

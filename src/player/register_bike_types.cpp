@@ -1,0 +1,18 @@
+#include "player/register_bike_types.h"
+
+#include "platform/content/registry.h"
+#include "player/brintak_ki_bike.h"
+#include "player/hook.h"
+#include "player/my_bike.h"
+#include "player/set_cam_script.h"
+#include "player/tanker.h"
+
+void RegisterBikeTypes() {
+  Registry& registry = Registry::Global();
+  registry.Component<BrintakKiBike>("BrintakKiBike");
+  registry.Component<MyBike>("MyBike");
+  registry.Component<Hook>("Hook");
+  registry.Component<Tanker>("Tanker");
+  // The bike form's camera anchor; the hub registers it too (registering twice changes nothing).
+  registry.Component<SetCamScript>("SetCamScript");
+}
