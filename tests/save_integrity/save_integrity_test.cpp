@@ -143,8 +143,14 @@ TEST_F(SaveIntegrity, TheGameKilledWhileItWinsLosesNoSavedLevel) {
 
 TEST_F(SaveIntegrity, SavingCoinsAndVehiclesKilledAtRandomLosesNothingSaved) {
   const fs::path data = scratch.path() / "save";
-  std::uniform_int_distribution<long> moment(1, 120);
-  int rounds = 0;
+  // The kills fall in the first 120 ms of saving, after the loop's start-up, which a loaded
+  // machine stretches: one round run to its end first tells how long that takes here.
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(RunProcess({SAVE_LOOP, data.string(), "1"}).exitCode, 0);
+  const long startUp = static_cast<long>(
+      std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - started).count());
+  std::uniform_int_distribution<long> moment(startUp / 2 + 1, startUp / 2 + 120);
+  int rounds = 1;
   for (int trial = 0; trial < trials; ++trial) {
     SCOPED_TRACE(testing::Message() << "trial " << trial);
     const ProcessResult r = RunProcess({SAVE_LOOP, data.string()}, {}, milliseconds(moment(random)));
