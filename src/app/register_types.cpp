@@ -2,6 +2,7 @@
 
 #include "camera/register_camera_types.h"
 #include "core/register_core_types.h"
+#include "frontend/register_garage_types.h"
 #include "level/register_level_types.h"
 #include "platform/anim/register_animation_types.h"
 #include "platform/audio/register_audio_types.h"
@@ -11,6 +12,7 @@
 #include "platform/physics/register_physics_types.h"
 #include "platform/services/register_services_types.h"
 #include "player/health_registration.h"
+#include "props/register_props_types.h"
 #include "quests/register_quest_types.h"
 #include "shooter/register_shooter_types.h"
 
@@ -28,4 +30,6 @@ void RegisterAllTypes() {
   RegisterHealthTypes();
   RegisterCameraTypes();
   RegisterShooterTypes();
+  RegisterPropsTypes();
+  RegisterGarageTypes();
 }
