@@ -53,6 +53,7 @@ void CombineChildren::Start() {
     GameObject* holder = gameObject();
     if (table.size() != 1) {
       holder = CreateGameObject("Combined mesh");
+      holder->SetLayer(gameObject()->layer());  // drawn and culled as the scenery it stands for
       holder->transform()->SetParent(transform(), false);
       holder->transform()->SetLocalPosition({0, 0, 0});
       holder->transform()->SetLocalRotation({1, 0, 0, 0});

@@ -90,6 +90,7 @@ TEST_F(CombineTest, OneMaterialEndsOnTheCombinerWithEveryPieceSwitchedOff) {
 
 TEST_F(CombineTest, TwoMaterialsGiveOneCombinedChildEachAndExtraMaterialsRepeatTheLastSubMesh) {
   GameObject* block = Make("Block");
+  block->SetLayer(5);
   Piece("Wall", block, {0, 0, 0}, {red});
   Piece("Sign", block, {0, 2, 0}, {grey, red});  // one sub-mesh, two materials
   auto* combiner = block->AddComponent<CombineChildren>();
@@ -105,6 +106,7 @@ TEST_F(CombineTest, TwoMaterialsGiveOneCombinedChildEachAndExtraMaterialsRepeatT
   EXPECT_EQ(combined[1]->GetComponent<MeshRenderer>()->material(), grey);
   EXPECT_EQ(combined[1]->GetComponent<MeshFilter>()->mesh()->GetTopology(0), MeshTopology::Triangles);
   EXPECT_EQ(combined[1]->transform()->localScale(), (Vector3{1, 1, 1}));
+  EXPECT_EQ(combined[1]->layer(), 5);
   EXPECT_EQ(block->GetComponent<MeshRenderer>(), nullptr);
 }
 
