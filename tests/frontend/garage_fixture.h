@@ -15,6 +15,7 @@
 #include "core/preferences.h"
 #include "frontend/bus_selection.h"
 #include "frontend/register_garage_types.h"
+#include "level/level_fixture.h"  // the game's five scenes, empty
 #include "platform/app/engine.h"
 #include "platform/content/test_content_folder.h"
 #include "platform/core/world.h"
@@ -22,22 +23,11 @@
 #include "platform/scene/scene.h"
 #include "platform/ui/text.h"
 
-inline const TestContentFolder& GameScenes(TestContentFolder& folder) {
-  const char* names[] = {"Tap_to_play", "MainMenu", "BusSelection", "LevelSelect", "GamePlay"};
-  std::string list;
-  for (const char* name : names) {
-    folder.Write(std::string("scenes/") + name + ".json", R"({"objects": []})");
-    list += std::string(list.empty() ? "" : ", ") + "\"scenes/" + name + ".json\"";
-  }
-  folder.Write("build.json", "{\"scenes\": [" + list + "]}");
-  return folder;
-}
-
 class GarageTest : public ::testing::Test {
  protected:
   static constexpr float kFrame = 0.02f;
 
-  explicit GarageTest(std::filesystem::path dataDir = {}) : engine(Config(GameScenes(content), std::move(dataDir))) {
+  explicit GarageTest(std::filesystem::path dataDir = {}) : engine(Config(FiveEmptyScenes(content), std::move(dataDir))) {
     RegisterGarageTypes();
     Preferences::Reset();
     BusSelection::vehcileNumber = 1;
@@ -46,8 +36,7 @@ class GarageTest : public ::testing::Test {
   ~GarageTest() override { Preferences::Reset(); }
 
   static EngineConfig Config(const TestContentFolder& folder, std::filesystem::path dataDir) {
-    EngineConfig config;
-    config.contentDir = folder.root();
+    EngineConfig config = ConfigFor(folder);
     config.dataDir = std::move(dataDir);
     return config;
   }

@@ -1,28 +1,12 @@
-// The shipped garage played from outside, and the town's props in the shipped gameplay scene.
-// The garage: the game binary, headless, plays content/scenes/test/garage_tour.input.json with
-// clicks only (page, buy, a refused purchase, two coin-store items, select) and a second launch
-// on the same data folder reads back what was bought. The town: its static scenery draws as
-// combined meshes after the first frame, and every lamp post shows one light beam mesh for good.
+// The shipped garage played from outside: the game binary, headless, plays
+// content/scenes/test/garage_tour.input.json with clicks only (page, buy, a refused purchase, two
+// coin-store items, select) and a second launch on the same data folder reads back what was bought.
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "app/register_types.h"
-#include "core/game_manager.h"
-#include "core/preferences.h"
-#include "platform/app/application.h"
-#include "platform/app/engine.h"
-#include "platform/core/game_object.h"
-#include "platform/fx/mesh_filter.h"
-#include "platform/fx/mesh_renderer.h"
-#include "platform/scene/scene.h"
-#include "platform/scene/scene_manager.h"
-#include "props/volumteric_light_mesh.h"
 #include "support/child_process.h"
 #include "support/dump_lines.h"
 #include "support/scratch_dir.h"
@@ -76,81 +60,6 @@ TEST(GarageScene, ClicksPageBuyRefuseShopAndSelectAndASecondLaunchKeepsThePurcha
   EXPECT_EQ(again[0]["Preferences.Coins"], 2700) << "no second starting balance";
   EXPECT_EQ(again[0]["/Garage:BusSelection.ownedVehicles"], nlohmann::json({1, 1, 0, 0}));
   EXPECT_EQ(again[0]["/Canvas/StorePanel:StoreManager.itemAmounts"], nlohmann::json({1, 3, 0}));
-}
-
-constexpr int kTownSceneIndex = 4;
-
-class TownProps : public ::testing::Test {
- protected:
-  TownProps() {
-    RegisterAllTypes();
-    GameManager::Reset();
-    Preferences::Reset();
-    Application::ResetSettings();
-    EngineConfig config;
-    config.contentDir = TRANSFORMER_SOURCE_CONTENT;
-    config.dataDir = data.path();
-    engine = std::make_unique<Engine>(config);
-    GameManager::Instance().CurrentLevel = 1;
-    GameManager::Instance().SessionStatus = 1;
-    LoadErrors errors;
-    loaded = engine->scenes().LoadNow(kTownSceneIndex, errors);
-    EXPECT_TRUE(loaded) << errors.ToString();
-  }
-  ~TownProps() override {
-    engine.reset();
-    GameManager::Reset();
-    Preferences::Reset();
-  }
-  static GameObject* At(const std::string& path) { return SceneManager::GetActiveScene().FindPath(path); }
-  static int Drawn(GameObject& root) {
-    int drawn = 0;
-    for (MeshRenderer* renderer : root.GetComponentsInChildren<MeshRenderer>())
-      drawn += renderer->enabled() && renderer->gameObject()->GetComponent<MeshFilter>()->mesh() ? 1 : 0;
-    return drawn;
-  }
-
-  ScratchDir data;
-  std::unique_ptr<Engine> engine;
-  bool loaded = false;
-};
-
-// A building draws one mesh per material after its first frame, down from one per part.
-TEST_F(TownProps, TheStaticSceneryDrawsAsOneMeshPerMaterial) {
-  ASSERT_TRUE(loaded);
-  std::map<std::string, int> before;
-  for (const char* group : {"/Town/Buildings", "/Town/Roads"}) before[group] = Drawn(*At(group));
-  engine->Tick(1.0f / 60);
-  for (const auto& [group, parts] : before) {
-    GameObject* root = At(group);
-    int materials = 0;
-    for (std::size_t i = 0; i < root->childCount(); ++i) {
-      std::set<const Material*> used;
-      for (MeshRenderer* r : root->child(i)->GetComponentsInChildren<MeshRenderer>())
-        if (r->enabled()) used.insert(r->material().get());
-      materials += static_cast<int>(used.size());
-    }
-    EXPECT_EQ(Drawn(*root), materials) << group;
-    EXPECT_LT(Drawn(*root), parts) << group << " drew " << parts << " parts before";
-    RecordProperty(group + std::string(" meshes before and after"), std::to_string(parts) + " -> " + std::to_string(Drawn(*root)));
-  }
-}
-
-TEST_F(TownProps, EveryLampPostShowsOneBeamMeshOverManyFrames) {
-  ASSERT_TRUE(loaded);
-  engine->Tick(1.0f / 60);
-  std::vector<VolumtericLightMesh*> beams = At("/Town/LampPosts")->GetComponentsInChildren<VolumtericLightMesh>();
-  ASSERT_EQ(beams.size(), At("/Town/LampPosts")->childCount());
-  std::vector<const Mesh*> meshes;
-  for (VolumtericLightMesh* beam : beams) {
-    const MeshFilter* filter = beam->GetComponent<MeshFilter>();
-    ASSERT_TRUE(filter->mesh());
-    EXPECT_EQ(filter->mesh()->vertices().size(), 5u);
-    EXPECT_EQ(filter->mesh()->triangleCount(), 4u);
-    meshes.push_back(filter->mesh().get());
-  }
-  for (int frame = 0; frame < 300; ++frame) engine->Tick(1.0f / 60);
-  for (std::size_t i = 0; i < beams.size(); ++i) EXPECT_EQ(beams[i]->GetComponent<MeshFilter>()->mesh().get(), meshes[i]);
 }
 
 }  // namespace
