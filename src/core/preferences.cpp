@@ -121,11 +121,6 @@ void Preferences::Put(std::string_view key, int value) {
   if (KeyValueStore* store = Store("saved")) store->SetInt(key, value);
 }
 
-void Preferences::SetInt(std::string_view key, int value) {
-  Put(key, value);
-  Save();
-}
-
 // Save() commits every value changed since the last save in one transaction, so the spent coins
 // and the bought value reach the disk together.
 void Preferences::SetCoinsAndInt(int coins, std::string_view key, int value) {

@@ -40,8 +40,6 @@ class Preferences {
   /// The integer saved under `key`, or `defaultValue` when there is none; one of the five keys
   /// above reads its field.
   int GetInt(std::string_view key, int defaultValue = 0) const;
-  /// Stores `value` under `key` and saves.
-  void SetInt(std::string_view key, int value);
   /// A purchase: the new coin balance and `key` = `value`, saved in one transaction, so a crash
   /// leaves both or neither on disk.
   void SetCoinsAndInt(int coins, std::string_view key, int value);
