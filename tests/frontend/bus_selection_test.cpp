@@ -51,16 +51,17 @@ TEST_F(GarageTest, TheFirstOpeningGivesTheStartingBalanceOnceAndNeverLowersIt) {
 
 TEST_F(GarageTest, PagingWrapsBothWaysAndShowsOnlyTheShownVehiclesPanel) {
   MakeGarage({0, 1500, 3000});
+  enum class Page { Left, Right };
   const struct {
-    void (BusSelection::*page)();
+    Page page;
     int number;
   } steps[] = {
-      {&BusSelection::LeftFun, 3}, {&BusSelection::LeftFun, 2}, {&BusSelection::RightFun, 3},
-      {&BusSelection::RightFun, 1}, {&BusSelection::RightFun, 2},
+      {Page::Left, 3}, {Page::Left, 2}, {Page::Right, 3}, {Page::Right, 1}, {Page::Right, 2},
   };
   EXPECT_EQ(ShownSpecs(), 1);
   for (const auto& step : steps) {
-    (garage->*step.page)();
+    if (step.page == Page::Left) garage->LeftFun();
+    else garage->RightFun();
     EXPECT_EQ(BusSelection::vehcileNumber, step.number);
     EXPECT_EQ(garage->activeObjectIdx, step.number - 1);
     EXPECT_EQ(ShownSpecs(), step.number);
