@@ -2,6 +2,7 @@
 
 #include "camera/register_camera_types.h"
 #include "core/register_core_types.h"
+#include "frontend/register_garage_types.h"
 #include "level/register_level_types.h"
 #include "platform/anim/register_animation_types.h"
 #include "platform/audio/register_audio_types.h"
@@ -15,6 +16,7 @@
 #include "player/register_gun_types.h"
 #include "props/register_target_types.h"
 #include "player/register_bike_types.h"
+#include "props/register_props_types.h"
 #include "quests/register_quest_types.h"
 #include "shooter/register_shooter_types.h"
 
@@ -36,4 +38,6 @@ void RegisterAllTypes() {
   RegisterCameraTypes();
   RegisterShooterTypes();
   RegisterFlyingTypes();
+  RegisterPropsTypes();
+  RegisterGarageTypes();
 }

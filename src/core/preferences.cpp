@@ -1,6 +1,11 @@
 #include "core/preferences.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "platform/app/engine.h"
 #include "platform/content/registry.h"
@@ -86,6 +91,48 @@ void Preferences::SetRateUs(int value) {
 }
 void Preferences::SetScore(int value) {
   _score = value;
+  Save();
+}
+
+const int* Preferences::FieldFor(std::string_view key) const {
+  if (key == kIsRateKey) return &_isRate;
+  if (key == kLevelKey) return &_level;
+  if (key == kCoinsKey) return &_coins;
+  if (key == kRateUsKey) return &_rateUs;
+  if (key == kScoreKey) return &_score;
+  return nullptr;
+}
+
+int* Preferences::FieldFor(std::string_view key) {
+  return const_cast<int*>(std::as_const(*this).FieldFor(key));
+}
+
+int Preferences::GetInt(std::string_view key, int defaultValue) const {
+  if (const int* field = FieldFor(key)) return *field;
+  Engine* engine = Engine::TryCurrent();
+  return engine ? engine->store().GetInt(key, defaultValue) : defaultValue;
+}
+
+void Preferences::Put(std::string_view key, int value) {
+  if (int* field = FieldFor(key)) {
+    *field = value;
+    return;
+  }
+  if (KeyValueStore* store = Store("saved")) store->SetInt(key, value);
+}
+
+// Save() commits every value changed since the last save in one transaction, so the spent coins
+// and the bought value reach the disk together.
+void Preferences::SetCoinsAndInt(int coins, std::string_view key, int value) {
+  _coins = coins;
+  Put(key, value);
+  Save();
+}
+
+void Preferences::SpendAndAdd(int price, std::string_view key, int amount) {
+  _coins -= price;
+  const std::int64_t sum = static_cast<std::int64_t>(GetInt(key)) + amount;
+  Put(key, static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
   Save();
 }
 

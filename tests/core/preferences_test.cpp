@@ -12,6 +12,7 @@
 #include "support/scratch_dir.h"
 #include "platform/app/engine.h"
 #include "platform/core/log.h"
+#include "platform/store/key_value_store.h"
 
 namespace {
 
@@ -128,6 +129,46 @@ TEST_F(PreferencesTest, WithoutAnEngineTheProgressStaysInMemoryWithAnError) {
   saved.SetCoins(10);
   EXPECT_EQ(saved.Coins(), 10);
   EXPECT_TRUE(log.ContainsError("no engine is running"));
+}
+
+}  // namespace
+
+namespace {
+
+// A purchase reaches the disk whole: the new balance and what was bought, in one save.
+TEST_F(PreferencesTest, APurchaseSavesTheCoinsAndWhatItBuysTogether) {
+  const struct {
+    const char* name;
+    void (*buy)(Preferences&);
+    int coins;
+    const char* key;
+    int value;
+  } cases[] = {
+      {"set a vehicle", [](Preferences& p) { p.SetCoinsAndInt(3500, "Vehicle2", 1); }, 3500, "Vehicle2", 1},
+      {"add to an item", [](Preferences& p) { p.SpendAndAdd(400, "AmmoCrates", 5); }, 600, "AmmoCrates", 7},
+      {"add to the coins", [](Preferences& p) { p.SpendAndAdd(250, "coins", 600); }, 1350, "coins", 1350},
+      {"saturate", [](Preferences& p) { p.SpendAndAdd(0, "AmmoCrates", std::numeric_limits<int>::max()); }, 1000,
+       "AmmoCrates", std::numeric_limits<int>::max()},
+  };
+  for (const auto& c : cases) {
+    ScratchDir data;
+    {
+      EngineConfig config;
+      config.dataDir = data.path();
+      Engine engine{config};
+      engine.store().SetInt("coins", 1000);
+      engine.store().SetInt("AmmoCrates", 2);
+      ASSERT_TRUE(engine.store().Save());
+      Preferences::Reset();
+      c.buy(Preferences::Instance());
+      EXPECT_EQ(Preferences::Instance().GetInt(c.key), c.value) << c.name;
+      auto disk = KeyValueStore::Open(data.path());  // a second reader sees only what is committed
+      ASSERT_TRUE(disk);
+      EXPECT_EQ(disk->GetInt("coins"), c.coins) << c.name;
+      EXPECT_EQ(disk->GetInt(c.key), c.value) << c.name;
+    }
+    Preferences::Reset();
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "core/game_manager.h"
 #include "core/preferences.h"
 #include "core/register_core_types.h"
+#include "frontend/register_garage_types.h"
 #include "level/level_manager.h"
 #include "level/register_level_types.h"
 #include "platform/app/application.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_tree.h"
 #include "player/health_registration.h"
+#include "props/register_props_types.h"
 #include "quests/quest.h"
 #include "quests/quest_objective.h"
 #include "quests/register_quest_types.h"
@@ -57,6 +59,8 @@ class GamePlayScene : public ::testing::Test {
     RegisterLevelTypes();
     RegisterQuestTypes();
     RegisterHealthTypes();
+    RegisterPropsTypes();   // the town's lamp beams and combined scenery
+    RegisterGarageTypes();  // the next level goes through the garage
     GameManager::Reset();
     Preferences::Reset();
     AudioListener::ResetGlobals();

@@ -1,11 +1,14 @@
 // The town of the shipped gameplay scene as the player and the enemies meet it: the navigation
 // mesh reaches the depot, the alleys between buildings and the top of a ramp; every building is
 // solid and has no walkable floor inside; a ramp collides with the shape it shows; the level
-// spawn points stand on open, walkable road.
+// spawn points stand on open, walkable road; the static scenery draws as one mesh per material after
+// the first frame, and every lamp post shows one light beam mesh for good.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
 #include <string>
 
 #include "app/register_types.h"
@@ -24,6 +27,7 @@
 #include "platform/physics/physics_system.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
+#include "props/volumteric_light_mesh.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -55,6 +59,13 @@ class Town : public ::testing::Test {
     Preferences::Reset();
   }
   static GameObject* At(const std::string& path) { return SceneManager::GetActiveScene().FindPath(path); }
+  /// The meshes drawn under `root`: enabled renderers with a mesh.
+  static int Drawn(GameObject& root) {
+    int drawn = 0;
+    for (MeshRenderer* renderer : root.GetComponentsInChildren<MeshRenderer>())
+      drawn += renderer->enabled() && renderer->gameObject()->GetComponent<MeshFilter>()->mesh() ? 1 : 0;
+    return drawn;
+  }
 
   ScratchDir data;
   PhysicsSystem physics;
@@ -151,6 +162,44 @@ TEST_F(Town, TheSpawnPointsStandOnOpenWalkableRoad) {
     }
     EXPECT_TRUE(onRoad);
   }
+}
+
+// A building draws one mesh per material after its first frame, down from one per part.
+TEST_F(Town, TheStaticSceneryDrawsAsOneMeshPerMaterial) {
+  ASSERT_TRUE(loaded);
+  std::map<std::string, int> before;
+  for (const char* group : {"/Town/Buildings", "/Town/Roads"}) before[group] = Drawn(*At(group));
+  engine->Tick(1.0f / 60);
+  for (const auto& [group, parts] : before) {
+    GameObject* root = At(group);
+    int materials = 0;
+    for (std::size_t i = 0; i < root->childCount(); ++i) {
+      std::set<const Material*> used;
+      for (MeshRenderer* r : root->child(i)->GetComponentsInChildren<MeshRenderer>())
+        if (r->enabled()) used.insert(r->material().get());
+      materials += static_cast<int>(used.size());
+    }
+    EXPECT_EQ(Drawn(*root), materials) << group;
+    EXPECT_LT(Drawn(*root), parts) << group << " drew " << parts << " parts before";
+    RecordProperty(group + std::string(" meshes before and after"), std::to_string(parts) + " -> " + std::to_string(Drawn(*root)));
+  }
+}
+
+TEST_F(Town, EveryLampPostShowsOneBeamMeshOverManyFrames) {
+  ASSERT_TRUE(loaded);
+  engine->Tick(1.0f / 60);
+  std::vector<VolumtericLightMesh*> beams = At("/Town/LampPosts")->GetComponentsInChildren<VolumtericLightMesh>();
+  ASSERT_EQ(beams.size(), At("/Town/LampPosts")->childCount());
+  std::vector<const Mesh*> meshes;
+  for (VolumtericLightMesh* beam : beams) {
+    const MeshFilter* filter = beam->GetComponent<MeshFilter>();
+    ASSERT_TRUE(filter->mesh());
+    EXPECT_EQ(filter->mesh()->vertices().size(), 5u);
+    EXPECT_EQ(filter->mesh()->triangleCount(), 4u);
+    meshes.push_back(filter->mesh().get());
+  }
+  for (int frame = 0; frame < 300; ++frame) engine->Tick(1.0f / 60);
+  for (std::size_t i = 0; i < beams.size(); ++i) EXPECT_EQ(beams[i]->GetComponent<MeshFilter>()->mesh().get(), meshes[i]);
 }
 
 }  // namespace

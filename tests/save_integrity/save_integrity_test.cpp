@@ -3,12 +3,14 @@
 // without being moved aside, pass SQLite's full integrity check and hold every value whose save had
 // returned; a full disk (a small tmpfs over the data folder) and a read-only folder leave the game
 // running, said once, with nothing saved lost. Two programs are killed: the game binary winning level 1 (its one saved change, the
-// level, is set back to 1 before each run) and save_loop, which saves coins and bought vehicles
-// the way the garage will. TRANSFORMER_KILL_TRIALS sets the number of runs of each killed
+// level, is set back to 1 before each run), the game binary buying in its garage and coin store
+// (no purchase may be on disk without the coins it cost, nor the coins without the purchase), and
+// save_loop, which saves coins and bought vehicles the way the garage does. TRANSFORMER_KILL_TRIALS sets the number of runs of each killed
 // (default 40), TRANSFORMER_KILL_SEED the random moments (default 1).
 //   TRANSFORMER_KILL_TRIALS=400 ctest --preset default -L save-integrity --output-on-failure
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -141,6 +144,78 @@ TEST_F(SaveIntegrity, TheGameKilledWhileItWinsLosesNoSavedLevel) {
               static_cast<long long>(length.count()), killed, killedAfterTheSave);
 }
 
+// What the shipped garage sells and for how much, read from its scene: the price of one unit of
+// each saved key (a vehicle's key counts 1 when owned; an item's key counts AmountToGive a purchase).
+std::map<std::string, double> GarageCosts() {
+  std::ifstream file(std::string(TRANSFORMER_SOURCE_CONTENT) + "/scenes/BusSelection.json");
+  const nlohmann::json scene = nlohmann::json::parse(file);
+  std::map<std::string, double> costs;
+  for (const nlohmann::json& object : scene["objects"]) {
+    std::vector<const nlohmann::json*> todo = {&object};
+    while (!todo.empty()) {
+      const nlohmann::json& o = *todo.back();
+      todo.pop_back();
+      if (o.contains("components")) {
+        for (const nlohmann::json& c : o.at("components")) {
+          if (c["type"] == "BusSelection")
+            for (std::size_t i = 1; i < c["prices"].size(); ++i)
+              costs["Vehicle" + std::to_string(i + 1)] = c["prices"][i].get<double>();
+          if (c["type"] == "StoreManager")
+            for (const nlohmann::json& item : c["VirtualItems"])
+              costs[item["ItemKey"].get<std::string>()] = item["Price"].get<double>() / item["AmountToGive"].get<double>();
+        }
+      }
+      if (o.contains("children"))
+        for (const nlohmann::json& child : o.at("children")) todo.push_back(&child);
+    }
+  }
+  return costs;
+}
+
+// Every kill leaves the garage's books balanced: the starting 5000 coins are what is left plus
+// what everything saved as bought cost. A purchase saved in two steps would break that.
+TEST_F(SaveIntegrity, TheGameKilledWhileItBuysNeverSavesHalfAPurchase) {
+  const std::map<std::string, double> costs = GarageCosts();
+  ASSERT_EQ(costs.size(), 6u) << "three vehicles for sale and three store items";
+  const fs::path data = scratch.path() / "garage";
+  const std::vector<std::string> run = {GameBinary(), "--headless", "--scene", "BusSelection", "--input",
+                                        std::string(TRANSFORMER_SOURCE_CONTENT) + "/scenes/test/garage_tour.input.json",
+                                        "--seconds", "14", "--data-dir", data.string(), "--log-level", "info"};
+  const auto start = std::chrono::steady_clock::now();
+  const ProcessResult whole = RunProcess(run);
+  const auto length = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start);
+  ASSERT_EQ(whole.exitCode, 0) << whole.err;
+  ASSERT_EQ(LinesWith(whole.err, "Preferences: progress saved"), 4) << "the opening, a vehicle and two items: " << whole.err;
+
+  std::uniform_int_distribution<long> moment(1, length.count());
+  int killed = 0, killedMidTour = 0;
+  for (int trial = 0; trial < trials; ++trial) {
+    SCOPED_TRACE(testing::Message() << "trial " << trial);
+    fs::remove_all(data);
+    const ProcessResult r = RunProcess(run, {}, milliseconds(moment(random)));
+    const int saves = LinesWith(r.err, "Preferences: progress saved");
+    killed += r.timedOut;
+    killedMidTour += r.timedOut && saves > 0 && saves < 4;
+    if (!fs::exists(data / "progress.db")) continue;  // killed before the store was made
+    std::unique_ptr<KeyValueStore> store;
+    ExpectHealthyStore(data, store);
+    if (!store) continue;
+    if (!store->HasKey("Vehicle1")) {
+      EXPECT_FALSE(store->HasKey("coins")) << "coins without the first opening's vehicle";
+      continue;
+    }
+    double spent = 0;
+    for (const auto& [key, cost] : costs) spent += cost * store->GetInt(key);
+    EXPECT_EQ(store->GetInt("coins") + spent, 5000) << "coins " << store->GetInt("coins") << ", bought worth " << spent;
+    // What the run said it had saved is on disk (a later save may be there too).
+    if (saves >= 2) {
+      EXPECT_EQ(store->GetInt("Vehicle2"), 1);
+    }
+  }
+  std::printf("garage: %d runs of %lld ms, %d killed (%d between its purchases)\n", trials,
+              static_cast<long long>(length.count()), killed, killedMidTour);
+}
+
 TEST_F(SaveIntegrity, SavingCoinsAndVehiclesKilledAtRandomLosesNothingSaved) {
   const fs::path data = scratch.path() / "save";
   // The kills fall in the first 120 ms of saving, after the loop's start-up, which a loaded
@@ -162,8 +237,8 @@ TEST_F(SaveIntegrity, SavingCoinsAndVehiclesKilledAtRandomLosesNothingSaved) {
     // The round being saved when the kill came may or may not have reached the disk.
     const int held = store->GetInt("coins") / 10;
     EXPECT_TRUE(held == saved || held == saved + 1) << "saved " << saved << ", the store holds " << held;
-    for (int vehicle = 1; vehicle <= held; ++vehicle) EXPECT_EQ(store->GetInt("vehicle" + std::to_string(vehicle)), 1) << vehicle;
-    EXPECT_FALSE(store->HasKey("vehicle" + std::to_string(held + 1)));
+    for (int vehicle = 1; vehicle <= held; ++vehicle) EXPECT_EQ(store->GetInt("Vehicle" + std::to_string(vehicle)), 1) << vehicle;
+    EXPECT_FALSE(store->HasKey("Vehicle" + std::to_string(held + 1)));
     rounds = held;
   }
   std::printf("save_loop: %d kills, %d rounds saved in all\n", trials, rounds);
@@ -225,7 +300,7 @@ TEST_P(FullDisk, FillingWhileSavingLosesNothingSaved) {
   ExpectHealthyStore(data, store);
   ASSERT_TRUE(store);
   EXPECT_EQ(store->GetInt("coins"), saved * 10);
-  for (int vehicle = 1; vehicle <= saved; ++vehicle) EXPECT_EQ(store->GetInt("vehicle" + std::to_string(vehicle)), 1) << vehicle;
+  for (int vehicle = 1; vehicle <= saved; ++vehicle) EXPECT_EQ(store->GetInt("Vehicle" + std::to_string(vehicle)), 1) << vehicle;
   std::printf("%s: ", GetParam() ? "file limit" : "small tmpfs");
   std::printf("full disk: %d rounds saved, %d refused\n", saved, 300 - saved);
 }

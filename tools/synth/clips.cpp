@@ -22,6 +22,8 @@ std::span<const Recipe> AllRecipes() {
       {"level_complete", &LevelComplete},
       {"level_failed", &LevelFailed},
       {"countdown", &Countdown},
+      {"garage_music", &GarageMusic},
+      {"garage_click", &GarageClick},
   };
   return recipes;
 }

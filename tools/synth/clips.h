@@ -39,5 +39,8 @@ Signal Countdown();
 Signal MusicLoop();
 Signal LevelComplete();
 Signal LevelFailed();
+// garage_sounds.cpp
+Signal GarageMusic();
+Signal GarageClick();
 
 }  // namespace Synth

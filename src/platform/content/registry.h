@@ -62,6 +62,17 @@ class FieldBuilder {
     field_.hints.help = std::move(help);
     return *this;
   }
+  /// A heading above the field; `title` may be empty.
+  FieldBuilder& Separator(std::string title) {
+    field_.hints.separator = std::move(title);
+    return *this;
+  }
+  /// Applies a hint kept as a value of its own (attribute.ApplyTo(*this)), for hints a game defines.
+  template <class Attribute>
+  FieldBuilder& With(const Attribute& attribute) {
+    attribute.ApplyTo(*this);
+    return *this;
+  }
 
  private:
   FieldInfo& field_;

@@ -26,6 +26,8 @@ struct FieldHints {
   std::optional<double> max;
   std::string unit;
   std::string help;
+  /// A heading drawn above the field (its title may be empty: a plain rule), grouping the fields after it.
+  std::optional<std::string> separator;
 };
 
 struct FieldInfo {
