@@ -63,7 +63,7 @@ std::unique_ptr<NavigationSystem::Crowd> NavigationSystem::Crowd::Make(const Nav
   c->maxAgents = std::max(1, maxAgents);
   const int places = c->maxAgents + kObstacleCircles;
   c->crowd.reset(dtAllocCrowd());
-  if (!c->crowd || !c->crowd->init(places, std::max(1.0f, agentRadius * 2), mesh.detour())) return nullptr;
+  if (!c->crowd || !c->crowd->init(places, std::max(0.1f, agentRadius), mesh.detour())) return nullptr;
   // Avoidance of middling quality: enough for a chasing crowd at a fraction of the default's cost.
   dtObstacleAvoidanceParams avoidance = *c->crowd->getObstacleAvoidanceParams(0);
   avoidance.velBias = 0.5f;
@@ -176,6 +176,8 @@ bool NavigationSystem::Request(NavMeshAgent& agent, const Vector3& target) {
   agent.pathPending_ = true;
   agent.hasPath_ = true;
   agent.arrived_ = false;
+  agent.bestRemaining_ = std::numeric_limits<float>::infinity();
+  agent.stuckFor_ = 0;
   agent.remainingKnown_ = false;
   return true;
 }

@@ -6,18 +6,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/nav/crowd_internal.h"
 #include "platform/nav/nav_mesh_agent.h"
 
 namespace {
 
-// Within this of its stopping distance an agent has arrived.
+// Within this of its stopping distance an agent has arrived; one that has arrived leaves only when
+// pushed (or its goal moved) farther than kLeaveTolerance.
 constexpr float kArrivalTolerance = 0.05f;
+constexpr float kLeaveTolerance = 0.5f;
 // Destinations closer than this are one goal.
 constexpr float kSameGoal = 1.0f;
 // Agents whose edges are closer than this touch.
 constexpr float kTouching = 0.25f;
+// An agent that has come no nearer its goal for this long, next to others going there (within
+// kCrowded), stops where it is: there is no room left nearer.
+constexpr float kPatience = 3.0f;
+constexpr float kCrowded = 0.75f;
+constexpr float kProgress = 0.1f;
 
 dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, float maxSpeed) {
   dtCrowdAgentParams p{};
@@ -25,7 +33,7 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, float maxSpeed) {
   p.height = std::max(0.01f, a.height);
   p.maxAcceleration = std::max(0.0f, a.acceleration);
   p.maxSpeed = std::max(0.0f, maxSpeed);
-  p.collisionQueryRange = p.radius * 12;
+  p.collisionQueryRange = p.radius * 4;
   p.pathOptimizationRange = p.radius * 30;
   p.separationWeight = 2;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
@@ -39,14 +47,43 @@ float FlatDistance(const float* a, const Vector3& b) { return std::hypot(a[0] - 
 
 }  // namespace
 
+float NavigationSystem::GapToSettled(const NavMeshAgent& agent, bool& withinPack) const {
+  const dtCrowdAgent* ag = crowd_->crowd->getAgent(agent.crowdIndex_);
+  const float toGoal = FlatDistance(ag->npos, agent.destination_);
+  float gap = std::numeric_limits<float>::infinity();
+  // Far out, behind others on the way, there is still room nearer the goal: walk on round them.
+  // The pack's edge is the ring just outside those already stopped round the goal, and no farther
+  // than a disc that holds them loosely packed: a column arriving from one side walks round.
+  const Crowd::Pack* pack = nullptr;
+  for (const Crowd::Pack& p : crowd_->packs)
+    if (glm::length(p.goal - agent.destination_) <= kSameGoal) pack = &p;
+  withinPack = false;
+  if (!pack) return gap;
+  const float loose = agent.stoppingDistance + agent.radius * (2 + 1.5f * std::sqrt(static_cast<float>(pack->count + 1)));
+  withinPack = toGoal <= std::min(pack->reach + 2 * agent.radius + kTouching, loose);
+  for (int i = 0; i < ag->nneis; ++i) {
+    const NavMeshAgent* other = crowd_->slots[static_cast<std::size_t>(ag->neis[i].idx)];
+    if (!other || !other->arrived_ || glm::length(other->destination_ - agent.destination_) > kSameGoal) continue;
+    const dtCrowdAgent* near = crowd_->crowd->getAgent(other->crowdIndex_);
+    if (FlatDistance(near->npos, agent.destination_) >= toGoal) continue;
+    const float apart = std::hypot(ag->npos[0] - near->npos[0], ag->npos[2] - near->npos[2]);
+    gap = std::min(gap, apart - agent.radius - other->radius);
+  }
+  return gap;
+}
+
 void NavigationSystem::UpdateParameters(NavMeshAgent& agent) {
   const dtCrowdAgent* ag = crowd_->crowd->getAgent(agent.crowdIndex_);
   float top = agent.isStopped_ || agent.arrived_ ? 0 : agent.speed;
-  if (top > 0 && agent.hasPath_ && agent.autoBraking && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+  const float braking = 2 * std::max(agent.acceleration, 0.01f);
+  if (top > 0 && agent.hasPath_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
     bool toEnd = false;
     const float remaining = CornerDistance(*ag, toEnd);
-    if (toEnd)
-      top = std::min(top, std::sqrt(2 * std::max(agent.acceleration, 0.01f) * std::max(0.0f, remaining - agent.stoppingDistance)));
+    if (toEnd && agent.autoBraking) top = std::min(top, std::sqrt(braking * std::max(0.0f, remaining - agent.stoppingDistance)));
+    // Slows for the agents that have stopped round the same goal ahead, so as to stop against them.
+    bool withinPack = false;
+    const float gap = GapToSettled(agent, withinPack);
+    if (withinPack) top = std::min(top, std::sqrt(braking * std::max(0.0f, gap)));
   }
   const dtCrowdAgentParams params = ParamsOf(agent, top);
   const dtCrowdAgentParams& now = ag->params;
@@ -55,26 +92,52 @@ void NavigationSystem::UpdateParameters(NavMeshAgent& agent) {
     crowd_->crowd->updateAgentParameters(agent.crowdIndex_, &params);
 }
 
-void NavigationSystem::Settle(NavMeshAgent& agent) {
+void NavigationSystem::Settle(NavMeshAgent& agent, float dt) {
   const dtCrowdAgent* ag = crowd_->crowd->getAgent(agent.crowdIndex_);
+  const bool wasArrived = agent.arrived_;
   agent.arrived_ = false;
   if (!agent.hasPath_ || agent.pathPending_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return;
   bool toEnd = false;
   const float remaining = CornerDistance(*ag, toEnd);
-  if (toEnd && remaining <= agent.stoppingDistance + kArrivalTolerance) {
-    agent.arrived_ = true;
-    return;
+  // Making way toward the goal, or stuck.
+  if (remaining < agent.bestRemaining_ - kProgress) {
+    agent.bestRemaining_ = remaining;
+    agent.stuckFor_ = 0;
+  } else {
+    agent.stuckFor_ += dt;
   }
-  // Against a neighbour that has stopped nearer the same goal, this one has arrived too.
-  const float toGoal = FlatDistance(ag->npos, agent.destination_);
+  // At its stopping distance; against a neighbour that has stopped nearer the same goal at the
+  // pack's edge; or stuck among others going there.
+  bool withinPack = false;
+  agent.arrived_ = (toEnd && remaining <= agent.stoppingDistance + (wasArrived ? kLeaveTolerance : kArrivalTolerance)) ||
+                   (GapToSettled(agent, withinPack) <= kTouching && withinPack) ||
+                   (agent.stuckFor_ > kPatience && GapToSameGoal(agent) <= kCrowded);
+}
+
+float NavigationSystem::GapToSameGoal(const NavMeshAgent& agent) const {
+  const dtCrowdAgent* ag = crowd_->crowd->getAgent(agent.crowdIndex_);
+  float gap = std::numeric_limits<float>::infinity();
   for (int i = 0; i < ag->nneis; ++i) {
     const NavMeshAgent* other = crowd_->slots[static_cast<std::size_t>(ag->neis[i].idx)];
-    if (!other || !other->arrived_ || glm::length(other->destination_ - agent.destination_) > kSameGoal) continue;
+    if (!other || glm::length(other->destination_ - agent.destination_) > kSameGoal) continue;
     const dtCrowdAgent* near = crowd_->crowd->getAgent(other->crowdIndex_);
-    const float apart = std::hypot(ag->npos[0] - near->npos[0], ag->npos[2] - near->npos[2]);
-    if (apart > agent.radius + other->radius + kTouching) continue;
-    if (FlatDistance(near->npos, agent.destination_) >= toGoal) continue;
-    agent.arrived_ = true;
-    return;
+    gap = std::min(gap, std::hypot(ag->npos[0] - near->npos[0], ag->npos[2] - near->npos[2]) - agent.radius - other->radius);
+  }
+  return gap;
+}
+
+void NavigationSystem::CountPacks() {
+  crowd_->packs.clear();
+  for (const NavMeshAgent* agent : crowd_->slots) {
+    if (!agent || !agent->arrived_) continue;
+    const float reach = FlatDistance(crowd_->crowd->getAgent(agent->crowdIndex_)->npos, agent->destination_) + agent->radius;
+    auto pack = std::find_if(crowd_->packs.begin(), crowd_->packs.end(),
+                             [&](const Crowd::Pack& p) { return glm::length(p.goal - agent->destination_) <= kSameGoal; });
+    if (pack == crowd_->packs.end()) {
+      crowd_->packs.push_back({agent->destination_, reach, 1});
+    } else {
+      pack->reach = std::max(pack->reach, reach);
+      ++pack->count;
+    }
   }
 }

@@ -39,6 +39,14 @@ struct NavigationSystem::Crowd {
   int agents = 0;
   std::vector<NavMeshAgent*> slots;  // crowd index -> agent (nullptr: free, or an obstacle's circle)
   std::vector<Obstacle> obstacles;
+  /// The goals agents have stopped round: how far from each the farthest stopped agent's edge
+  /// is, and how many have stopped there (last frame's).
+  struct Pack {
+    Vector3 goal{0.0f};
+    float reach = 0;
+    int count = 0;
+  };
+  std::vector<Pack> packs;
   bool reportedObstacleLimit = false;
 
   /// A crowd on `mesh` for `maxAgents` agents; nullptr when Detour refuses.

@@ -116,6 +116,8 @@ class NavMeshAgent : public Behaviour {
   bool pathPending_ = false;
   bool hasPath_ = false;
   bool arrived_ = false;             // stopped at its goal, or against agents stopped nearer it
+  float bestRemaining_ = std::numeric_limits<float>::infinity();  // nearest it came to its goal
+  float stuckFor_ = 0;               // seconds since it last came nearer
   bool destinationWaiting_ = false;  // set before the agent was placed; requested when it is
   Vector3 destination_{0.0f};
   Vector3 plannedGoal_{0.0f};  // the goal of the last full path search

@@ -120,7 +120,8 @@ void NavigationSystem::AfterUpdate(float dt) {
   UpdateMovingObstacles(dt);
   crowd_->crowd->update(dt, nullptr);
   for (NavMeshAgent* agent : crowd_->slots)
-    if (agent) Settle(*agent);
+    if (agent) Settle(*agent, dt);
+  CountPacks();
   for (NavMeshAgent* agent : crowd_->slots)
     if (agent) WriteBack(*agent, dt);
 }

@@ -65,7 +65,14 @@ class NavigationSystem final : public EngineSystem {
   float RemainingDistance(const NavMeshAgent& agent) const;
   void FollowObject(NavMeshAgent& agent, float dt);
   void UpdateParameters(NavMeshAgent& agent);
-  void Settle(NavMeshAgent& agent);
+  void Settle(NavMeshAgent& agent, float dt);
+  /// From the agent's edge to the nearest agent that has stopped nearer the same goal (+infinity
+  /// when there is none); `withinPack` when the agent is at the edge of those stopped there.
+  float GapToSettled(const NavMeshAgent& agent, bool& withinPack) const;
+  /// From the agent's edge to the nearest neighbour going to the same goal.
+  float GapToSameGoal(const NavMeshAgent& agent) const;
+  /// Where agents have stopped round their goals this frame, for the next.
+  void CountPacks();
   void WriteBack(NavMeshAgent& agent, float dt);
   void UpdateMovingObstacles(float dt);
 

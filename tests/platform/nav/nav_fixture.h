@@ -9,6 +9,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/math/conventions.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_obstacle.h"
 #include "platform/nav/navigation_system.h"
