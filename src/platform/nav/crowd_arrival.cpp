@@ -45,6 +45,19 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, float maxSpeed) {
 
 float FlatDistance(const float* a, const Vector3& b) { return std::hypot(a[0] - b.x, a[2] - b.z); }
 
+// Those stopped round `goal`, or nullptr.
+const CrowdPack* PackAt(const std::vector<CrowdPack>& packs, const Vector3& goal) {
+  for (const CrowdPack& p : packs)
+    if (glm::length(p.goal - goal) <= kSameGoal) return &p;
+  return nullptr;
+}
+
+// A disc round the goal that holds the agents stopped there, `looseness` times as loosely as
+// discs can pack.
+float LooseRadius(const NavMeshAgent& agent, const CrowdPack& pack, float looseness) {
+  return agent.stoppingDistance + agent.radius * (2 + looseness * std::sqrt(static_cast<float>(pack.count + 1)));
+}
+
 }  // namespace
 
 float NavigationSystem::GapToSettled(const NavMeshAgent& agent, bool& withinPack) const {
@@ -54,13 +67,8 @@ float NavigationSystem::GapToSettled(const NavMeshAgent& agent, bool& withinPack
   // Far out, behind others on the way, there is still room nearer the goal: walk on round them.
   // The pack's edge is the ring just outside those already stopped round the goal, and no farther
   // than a disc that holds them loosely packed: a column arriving from one side walks round.
-  const Crowd::Pack* pack = nullptr;
-  for (const Crowd::Pack& p : crowd_->packs)
-    if (glm::length(p.goal - agent.destination_) <= kSameGoal) pack = &p;
-  withinPack = false;
-  if (!pack) return gap;
-  const float loose = agent.stoppingDistance + agent.radius * (2 + 1.5f * std::sqrt(static_cast<float>(pack->count + 1)));
-  withinPack = toGoal <= std::min(pack->reach + 2 * agent.radius + kTouching, loose);
+  const CrowdPack* pack = PackAt(crowd_->packs, agent.destination_);
+  withinPack = pack && toGoal <= std::min(pack->reach + 2 * agent.radius + kTouching, LooseRadius(agent, *pack, 1.5f));
   for (int i = 0; i < ag->nneis; ++i) {
     const NavMeshAgent* other = crowd_->slots[static_cast<std::size_t>(ag->neis[i].idx)];
     if (!other || !other->arrived_ || glm::length(other->destination_ - agent.destination_) > kSameGoal) continue;
@@ -108,11 +116,17 @@ void NavigationSystem::Settle(NavMeshAgent& agent, float dt) {
   }
   // At its stopping distance; against a neighbour that has stopped nearer the same goal at the
   // pack's edge; or stuck among others going there.
+  // Stuck counts near the goal only (round the pack there, or at the goal itself), not in a queue
+  // through a narrow gap on the way.
   bool withinPack = false;
+  const CrowdPack* pack = PackAt(crowd_->packs, agent.destination_);
+  const float nearGoal = pack ? LooseRadius(agent, *pack, 2.0f) : agent.stoppingDistance + 2 * agent.radius;
   agent.arrived_ = (toEnd && remaining <= agent.stoppingDistance + (wasArrived ? kLeaveTolerance : kArrivalTolerance)) ||
                    (GapToSettled(agent, withinPack) <= kTouching && withinPack) ||
-                   (agent.stuckFor_ > kPatience && GapToSameGoal(agent) <= kCrowded);
+                   (agent.stuckFor_ > kPatience && toEnd && remaining <= nearGoal && GapToSameGoal(agent) <= kCrowded);
 }
+
+
 
 float NavigationSystem::GapToSameGoal(const NavMeshAgent& agent) const {
   const dtCrowdAgent* ag = crowd_->crowd->getAgent(agent.crowdIndex_);
@@ -132,7 +146,7 @@ void NavigationSystem::CountPacks() {
     if (!agent || !agent->arrived_) continue;
     const float reach = FlatDistance(crowd_->crowd->getAgent(agent->crowdIndex_)->npos, agent->destination_) + agent->radius;
     auto pack = std::find_if(crowd_->packs.begin(), crowd_->packs.end(),
-                             [&](const Crowd::Pack& p) { return glm::length(p.goal - agent->destination_) <= kSameGoal; });
+                             [&](const CrowdPack& p) { return glm::length(p.goal - agent->destination_) <= kSameGoal; });
     if (pack == crowd_->packs.end()) {
       crowd_->packs.push_back({agent->destination_, reach, 1});
     } else {

@@ -19,6 +19,14 @@
 
 class NavMeshObstacle;
 
+/// A goal agents have stopped round: how far from it the farthest stopped agent's edge is, and
+/// how many have stopped there.
+struct CrowdPack {
+  Vector3 goal{0.0f};
+  float reach = 0;
+  int count = 0;
+};
+
 struct NavigationSystem::Crowd {
   /// Circles for moving obstacles, beyond the agents' places [Limit: obstacles past it are left out].
   static constexpr int kObstacleCircles = 64;
@@ -39,14 +47,7 @@ struct NavigationSystem::Crowd {
   int agents = 0;
   std::vector<NavMeshAgent*> slots;  // crowd index -> agent (nullptr: free, or an obstacle's circle)
   std::vector<Obstacle> obstacles;
-  /// The goals agents have stopped round: how far from each the farthest stopped agent's edge
-  /// is, and how many have stopped there (last frame's).
-  struct Pack {
-    Vector3 goal{0.0f};
-    float reach = 0;
-    int count = 0;
-  };
-  std::vector<Pack> packs;
+  std::vector<CrowdPack> packs;  // last frame's
   bool reportedObstacleLimit = false;
 
   /// A crowd on `mesh` for `maxAgents` agents; nullptr when Detour refuses.
