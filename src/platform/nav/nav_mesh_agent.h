@@ -30,8 +30,9 @@
 // where the stopping point matters.
 //
 // Agents sent to the same point settle round it: an agent stops once it reaches its stopping
-// distance, or once it touches an agent that has stopped nearer the same destination, so a crowd
-// packs round its goal instead of pushing into it.
+// distance, once it touches the edge of those already stopped round the same destination, or once
+// it has come no nearer for three seconds close to the goal among others going there. A crowd
+// packs round its goal instead of pushing into it; a queue through a narrow gap on the way walks on.
 
 #include <limits>
 #include <string>
@@ -65,9 +66,10 @@ class NavMeshAgent : public Behaviour {
   // --- orders ---
   /// Plans a path to the point on the mesh nearest `target` (the reachable point nearest it when
   /// it lies somewhere the agent cannot get to). A target more than a few units from the mesh (up
-  /// to 50) is taken to the nearest mesh point, and that is said once per agent. An agent waiting
-  /// for a mesh or a place in the crowd keeps the order for when it joins (true). False, with one
-  /// error line, when nothing of the mesh is near the target, or the agent is inactive.
+  /// to 50) is taken to the nearest mesh point, and that is said once per agent. An agent not in
+  /// the crowd keeps the order for when it joins: true while it waits for a mesh or a place, false
+  /// while it is off the mesh. False, with one error line per agent, when nothing of the mesh is
+  /// near the target, or the agent is inactive.
   bool SetDestination(const Vector3& target);
   /// SetDestination to the position of the object at `objectPath` ("/Waypoints/Gate"); the bound
   /// call "SetDestination" of scene files. False, with an error line, when there is no such object.
