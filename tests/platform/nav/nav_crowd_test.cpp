@@ -61,40 +61,59 @@ TEST_F(CrowdTest, TwoHundredAgentsSentToOnePointSpreadRoundItAndStop) {
 }
 
 TEST_F(CrowdTest, AgentsSteerRoundACarDrivingThroughThemAndWalkWhereItStood) {
-  // A car (4.5 long, 1.72 wide) driven by game code down the street, x from -30 to 30, through a
-  // crowd crossing it.
-  GameObject* car = Box("Car", {-30, 0.75f, 0}, {4.5f, 1.5f, 1.72f});
-  car->AddComponent<NavMeshObstacle>()->moving = true;
-  ASSERT_TRUE(Build());
-  NavMeshHit hit;
-  ASSERT_TRUE(NavMesh::SamplePosition({-30, 0, 0}, hit, 0.3f)) << "the car's starting place is walkable";
-  std::vector<NavMeshAgent*> agents;
-  for (int i = 0; i < 20; ++i) {
-    const float x = -12 + static_cast<float>(i % 10) * 2.5f;
-    NavMeshAgent* a = Agent("Walker " + std::to_string(i), {x, 0, i < 10 ? -8.0f : 8.0f});
-    a->SetDestination({x, 0, i < 10 ? 8.0f : -8.0f});
-    agents.push_back(a);
-  }
-  int inside = 0;
-  for (int frame = 0; frame < 500; ++frame) {
-    Vector3 p = car->transform()->position();
-    p.x = std::min(30.0f, p.x + 6 * 0.02f);  // 6 units/s
-    car->transform()->SetPosition(p);
-    Tick();
-    for (NavMeshAgent* a : agents) {
-      const Vector3 q = a->transform()->position() - car->transform()->position();
-      inside += std::abs(q.x) < 2.25f && std::abs(q.z) < 0.86f;
+  // A car (4.5 long, 1.72 wide) driven down the street, x from -30 to 30, through a crowd crossing
+  // it: moved by a script (a moving obstacle by its flag), or a kinematic body (by its body).
+  struct Case {
+    const char* name;
+    void (*make)(GameObject& car);
+  };
+  const Case cases[] = {
+      {"driven by a script", [](GameObject& car) { car.AddComponent<NavMeshObstacle>()->moving = true; }},
+      {"on a body",
+       [](GameObject& car) {
+         car.AddComponent<Rigidbody>()->SetIsKinematic(true);
+         car.AddComponent<NavMeshObstacle>();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* car = Box("Car", {-30, 0.75f, 0}, {4.5f, 1.5f, 1.72f});
+    c.make(*car);
+    ASSERT_TRUE(Build());
+    NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::SamplePosition({-30, 0, 0}, hit, 0.3f)) << "the car's starting place is walkable";
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 20; ++i) {
+      const float x = -12 + static_cast<float>(i % 10) * 2.5f;
+      NavMeshAgent* a = Agent("Walker " + std::to_string(i), {x, 0, i < 10 ? -8.0f : 8.0f});
+      a->SetDestination({x, 0, i < 10 ? 8.0f : -8.0f});
+      agents.push_back(a);
     }
+    int inside = 0;
+    for (int frame = 0; frame < 500; ++frame) {
+      Vector3 p = car->transform()->position();
+      p.x = std::min(30.0f, p.x + 6 * 0.02f);  // 6 units/s
+      car->transform()->SetPosition(p);
+      Tick();
+      for (NavMeshAgent* a : agents) {
+        const Vector3 q = a->transform()->position() - car->transform()->position();
+        inside += std::abs(q.x) < 2.25f && std::abs(q.z) < 0.86f;
+      }
+    }
+    EXPECT_LE(inside, 5) << "agent-frames inside the car";
+    int across = 0;
+    for (NavMeshAgent* a : agents) across += std::abs(a->transform()->position().z) > 7;
+    EXPECT_EQ(across, 20) << "everyone crossed the street";
+    // Where the car stood is open road: a walk across it goes straight.
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath({-30, 0, -5}, {-30, 0, 5}, path));
+    EXPECT_LT(NavigationMesh::Length(path.corners), 10.2f);
+    EXPECT_EQ(navigation.movingObstacleCount(), 1);
+    Destroy(car);
+    for (NavMeshAgent* a : agents) Destroy(a->gameObject());
+    Tick(2);  // gone at the end of the first frame; out of the crowd in the next
+    EXPECT_EQ(navigation.movingObstacleCount(), 0);
   }
-  EXPECT_LE(inside, 5) << "agent-frames inside the car";
-  int across = 0;
-  for (std::size_t i = 0; i < agents.size(); ++i) across += std::abs(agents[i]->transform()->position().z) > 7;
-  EXPECT_EQ(across, 20) << "everyone crossed the street";
-  // Where the car stood is open road: a walk across it goes straight.
-  NavMeshPath path;
-  ASSERT_TRUE(NavMesh::CalculatePath({-30, 0, -5}, {-30, 0, 5}, path));
-  EXPECT_LT(NavigationMesh::Length(path.corners), 10.2f);
-  EXPECT_EQ(navigation.movingObstacleCount(), 1);
 }
 
 TEST_F(CrowdTest, PastTheCrowdsSizeAgentsWaitForAPlaceSayingSoOnce) {
