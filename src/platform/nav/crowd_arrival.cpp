@@ -1,6 +1,7 @@
 // NavigationSystem: how fast each agent may go this frame, and when it has arrived. An agent
-// arrives at its stopping distance, or against an agent that has arrived nearer the same goal,
-// so a crowd sent to one point packs round it and stops instead of pushing into it.
+// arrives at its stopping distance, at the edge of those that have arrived round the same goal,
+// or stuck near that goal among others going there, so a crowd sent to one point packs round it
+// and stops instead of pushing into it.
 
 #include <DetourCrowd.h>
 
@@ -33,6 +34,8 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, float maxSpeed) {
   p.height = std::max(0.01f, a.height);
   p.maxAcceleration = std::max(0.0f, a.acceleration);
   p.maxSpeed = std::max(0.0f, maxSpeed);
+  // Detour takes at most 32 agents from its grid round each one; a wider look in a dense crowd
+  // missed the nearest, and agents walked into each other until they stood on the same spot.
   p.collisionQueryRange = p.radius * 4;
   p.pathOptimizationRange = p.radius * 30;
   p.separationWeight = 2;
@@ -46,9 +49,10 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, float maxSpeed) {
 
 float FlatDistance(const float* a, const Vector3& b) { return std::hypot(a[0] - b.x, a[2] - b.z); }
 
-// Those stopped round `goal`, or nullptr.
-const CrowdPack* PackAt(const std::vector<CrowdPack>& packs, const Vector3& goal) {
-  for (const CrowdPack& p : packs)
+// Those stopped round `goal`, or nullptr (const or not as the list is).
+template <class Packs>
+auto PackAt(Packs& packs, const Vector3& goal) -> decltype(&packs.front()) {
+  for (auto& p : packs)
     if (glm::length(p.goal - goal) <= kSameGoal) return &p;
   return nullptr;
 }
@@ -65,9 +69,9 @@ float NavigationSystem::GapToSettled(const NavMeshAgent& agent, bool& withinPack
   const dtCrowdAgent* ag = crowd_->crowd->getAgent(agent.crowdIndex_);
   const float toGoal = FlatDistance(ag->npos, agent.destination_);
   float gap = std::numeric_limits<float>::infinity();
-  // Far out, behind others on the way, there is still room nearer the goal: walk on round them.
   // The pack's edge is the ring just outside those already stopped round the goal, and no farther
-  // than a disc that holds them loosely packed: a column arriving from one side walks round.
+  // than a disc that holds them loosely packed: farther out, behind others on the way, there is
+  // still room nearer the goal, so a column arriving from one side walks on round them.
   const CrowdPack* pack = PackAt(crowd_->packs, agent.destination_);
   withinPack = pack && toGoal <= std::min(pack->reach + 2 * agent.radius + kTouching, LooseRadius(agent, *pack, 1.5f));
   for (int i = 0; i < ag->nneis; ++i) {
@@ -116,9 +120,8 @@ void NavigationSystem::Settle(NavMeshAgent& agent, float dt) {
     agent.stuckFor_ += dt;
   }
   // At its stopping distance; against a neighbour that has stopped nearer the same goal at the
-  // pack's edge; or stuck among others going there.
-  // Stuck counts near the goal only (round the pack there, or at the goal itself), not in a queue
-  // through a narrow gap on the way.
+  // pack's edge; or stuck among others going there, near the goal only (round the pack there, or
+  // at the goal itself), not in a queue through a narrow gap on the way.
   bool withinPack = false;
   const CrowdPack* pack = PackAt(crowd_->packs, agent.destination_);
   const float nearGoal = pack ? LooseRadius(agent, *pack, 2.0f) : agent.stoppingDistance + 2 * agent.radius;
@@ -126,8 +129,6 @@ void NavigationSystem::Settle(NavMeshAgent& agent, float dt) {
                    (GapToSettled(agent, withinPack) <= kTouching && withinPack) ||
                    (agent.stuckFor_ > kPatience && toEnd && remaining <= nearGoal && GapToSameGoal(agent) <= kCrowded);
 }
-
-
 
 float NavigationSystem::GapToSameGoal(const NavMeshAgent& agent) const {
   const dtCrowdAgent* ag = crowd_->crowd->getAgent(agent.crowdIndex_);
@@ -146,13 +147,11 @@ void NavigationSystem::CountPacks() {
   for (const NavMeshAgent* agent : crowd_->slots) {
     if (!agent || !agent->arrived_) continue;
     const float reach = FlatDistance(crowd_->crowd->getAgent(agent->crowdIndex_)->npos, agent->destination_) + agent->radius;
-    auto pack = std::find_if(crowd_->packs.begin(), crowd_->packs.end(),
-                             [&](const CrowdPack& p) { return glm::length(p.goal - agent->destination_) <= kSameGoal; });
-    if (pack == crowd_->packs.end()) {
-      crowd_->packs.push_back({agent->destination_, reach, 1});
-    } else {
+    if (CrowdPack* pack = PackAt(crowd_->packs, agent->destination_)) {
       pack->reach = std::max(pack->reach, reach);
       ++pack->count;
+    } else {
+      crowd_->packs.push_back({agent->destination_, reach, 1});
     }
   }
 }
