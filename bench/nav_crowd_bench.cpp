@@ -1,6 +1,6 @@
-// Navigation: 100 crowd agents chasing a target that circles a 100 x 100 yard with obstacles
-// (every agent gets the new destination every frame, as the enemy AI does), and building the
-// mesh of a 500 x 500 level with 200 obstacles.
+// Navigation: 50 and 200 crowd agents chasing a target that circles a 100 x 100 yard with
+// obstacles (every agent gets the new destination every frame, as the enemy AI does), and
+// building the mesh of a 500 x 500 level with 200 obstacles.
 
 #include <benchmark/benchmark.h>
 
@@ -53,9 +53,10 @@ void BM_CrowdChase(benchmark::State& state) {
     return;
   }
   std::vector<NavMeshAgent*> agents;
-  for (int i = 0; i < 100; ++i) {
+  const int count = static_cast<int>(state.range(0));
+  for (int i = 0; i < count; ++i) {
     GameObject* o = world.CreateGameObject("Enemy " + std::to_string(i));
-    o->transform()->SetPosition({-45 + static_cast<float>(i % 10) * 1.5f, 0, -45 + static_cast<float>(i / 10) * 1.5f});
+    o->transform()->SetPosition({-45 + static_cast<float>(i % 15) * 1.5f, 0, -45 + static_cast<float>(i / 15) * 1.5f});
     NavMeshAgent* a = o->AddComponent<NavMeshAgent>();
     a->stoppingDistance = 2;
     agents.push_back(a);
@@ -69,7 +70,7 @@ void BM_CrowdChase(benchmark::State& state) {
   }
   state.counters["agents"] = static_cast<double>(navigation.agentCount());
 }
-BENCHMARK(BM_CrowdChase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdChase)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 
 void BM_BuildLevelMesh(benchmark::State& state) {
   Debug::SetConsoleOutput(false);

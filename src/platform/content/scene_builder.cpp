@@ -66,12 +66,17 @@ void ReadNavigationSettings(const Json& j, NavigationSettings& nav, ReadContext&
   };
   for (const auto& [key, value] : j.items()) {
     auto scope = ctx.Enter(key);
+    if (key == "maxAgents") {
+      double number = 0;
+      if (ReadNumber(value, number, ctx, true, 1, 4096)) nav.maxAgents = static_cast<int>(number);
+      continue;
+    }
     const Setting* setting = nullptr;
     for (const Setting& s : kSettings)
       if (key == s.name) setting = &s;
     if (!setting) {
       ctx.Error("unknown navigation setting " + QuoteJson(key) +
-                " (agentRadius, agentHeight, agentMaxClimb, agentMaxSlope, cellSize, cellHeight)");
+                " (agentRadius, agentHeight, agentMaxClimb, agentMaxSlope, cellSize, cellHeight, maxAgents)");
       continue;
     }
     double number = 0;

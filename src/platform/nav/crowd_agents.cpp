@@ -1,4 +1,4 @@
-// NavigationSystem: placing agents in the crowd, their orders, and moving their objects.
+// NavigationSystem: the crowd, placing agents in it, their orders, and how far they have to go.
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
@@ -7,11 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/math/conventions.h"
 #include "platform/nav/crowd_internal.h"
 #include "platform/nav/nav_mesh_agent.h"
 
@@ -20,38 +20,25 @@ namespace {
 constexpr int kMaxStraightCorners = 256;
 // A new goal closer than this to the one last planned moves the path's end rather than replanning.
 constexpr float kReplanDistance = 1.0f;
+// Farthest a destination is taken to the mesh from (each way).
+constexpr float kFarthestDestination = 50.0f;
 
-Vector3 ToVector(const float* v) { return {v[0], v[1], v[2]}; }
-
-// How far an agent looks for the mesh under itself, and round a destination.
+// How far an agent looks for the mesh under itself, and round a destination before it looks
+// farther (and says so).
 Vector3 PlacementExtents(const NavMeshAgent& a) { return {a.radius * 2 + 0.5f, a.height, a.radius * 2 + 0.5f}; }
 Vector3 DestinationExtents(const NavMeshAgent& a) {
   return {std::max(4.0f, a.radius * 8), std::max(4.0f, a.height * 2), std::max(4.0f, a.radius * 8)};
 }
 
-dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, float maxSpeed) {
-  dtCrowdAgentParams p{};
-  p.radius = std::max(0.01f, a.radius);
-  p.height = std::max(0.01f, a.height);
-  p.maxAcceleration = std::max(0.0f, a.acceleration);
-  p.maxSpeed = std::max(0.0f, maxSpeed);
-  p.collisionQueryRange = p.radius * 12;
-  p.pathOptimizationRange = p.radius * 30;
-  p.separationWeight = 2;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                  DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-  p.obstacleAvoidanceType = 0;
-  p.queryFilterType = 0;
-  return p;
+std::string Point(const Vector3& p) {
+  char text[96];
+  std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", static_cast<double>(p.x), static_cast<double>(p.y),
+                static_cast<double>(p.z));
+  return text;
 }
 
-bool Pending(const dtCrowdAgent& ag) {
-  return ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING || ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
-         ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
-}
+}  // namespace
 
-// Distance along the corners the crowd keeps ahead of the agent; exact when the last of them
-// is the end of the path (`toEnd`), a lower bound otherwise.
 float CornerDistance(const dtCrowdAgent& ag, bool& toEnd) {
   toEnd = ag.ncorners > 0 && (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END);
   float d = 0;
@@ -62,20 +49,21 @@ float CornerDistance(const dtCrowdAgent& ag, bool& toEnd) {
     from = c;
   }
   if (ag.ncorners == 0) {
-    // Inside the last polygon: the target itself is the end.
+    // Inside the last polygon: the end of the path is all that is left. On a partial path that
+    // is the reachable point nearest the goal, not the goal itself.
     toEnd = true;
-    d = glm::length(ToVector(ag.targetPos) - ToVector(ag.npos));
+    d = glm::length(ToVector(ag.corridor.getTarget()) - ToVector(ag.npos));
   }
   return d;
 }
 
-}  // namespace
-
 std::unique_ptr<NavigationSystem::Crowd> NavigationSystem::Crowd::Make(const NavigationMesh& mesh, int maxAgents,
                                                                        float agentRadius) {
   auto c = std::make_unique<Crowd>();
+  c->maxAgents = std::max(1, maxAgents);
+  const int places = c->maxAgents + kObstacleCircles;
   c->crowd.reset(dtAllocCrowd());
-  if (!c->crowd || !c->crowd->init(maxAgents, std::max(1.0f, agentRadius * 2), mesh.detour())) return nullptr;
+  if (!c->crowd || !c->crowd->init(places, std::max(0.1f, agentRadius), mesh.detour())) return nullptr;
   // Avoidance of middling quality: enough for a chasing crowd at a fraction of the default's cost.
   dtObstacleAvoidanceParams avoidance = *c->crowd->getObstacleAvoidanceParams(0);
   avoidance.velBias = 0.5f;
@@ -84,12 +72,19 @@ std::unique_ptr<NavigationSystem::Crowd> NavigationSystem::Crowd::Make(const Nav
   avoidance.adaptiveDepth = 2;
   c->crowd->setObstacleAvoidanceParams(0, &avoidance);
   c->crowd->getEditableFilter(0)->setIncludeFlags(mesh.filter().getIncludeFlags());
-  c->slots.assign(static_cast<std::size_t>(maxAgents), nullptr);
+  c->slots.assign(static_cast<std::size_t>(places), nullptr);
   return c;
 }
 
 bool NavigationSystem::Place(NavMeshAgent& agent) {
   if (!crowd_ || agent.crowdIndex_ >= 0) return agent.crowdIndex_ >= 0;
+  if (crowd_->agents >= crowd_->maxAgents) {
+    if (!agent.reportedCrowdFull_)
+      Debug::LogError("NavMeshAgent on " + agent.gameObject()->path() + " waits for a place: the crowd is full (" +
+                      std::to_string(crowd_->maxAgents) + " agents, the scene's navigation setting maxAgents)");
+    agent.reportedCrowdFull_ = true;
+    return false;
+  }
   const Vector3 feet = agent.transform()->position() - Vector3(0, agent.baseOffset, 0);
   const std::optional<NavPoint> at = mesh_->Nearest(feet, PlacementExtents(agent));
   if (!at) {
@@ -99,20 +94,21 @@ bool NavigationSystem::Place(NavMeshAgent& agent) {
     return false;
   }
   const float pos[3] = {at->position.x, at->position.y, at->position.z};
-  const dtCrowdAgentParams params = ParamsOf(agent, agent.isStopped_ ? 0 : agent.speed);
+  dtCrowdAgentParams params{};
+  params.radius = std::max(0.01f, agent.radius);
+  params.height = std::max(0.01f, agent.height);
   const int index = crowd_->crowd->addAgent(pos, &params);
-  if (index < 0) {
-    if (!agent.reportedOffMesh_)
-      Debug::LogError("NavMeshAgent on " + agent.gameObject()->path() + ": the crowd is full (" +
-                      std::to_string(maxAgents_) + " agents)");
-    agent.reportedOffMesh_ = true;
-    return false;
-  }
+  if (index < 0) return false;  // cannot happen while agents stay under maxAgents
   crowd_->slots[static_cast<std::size_t>(index)] = &agent;
+  ++crowd_->agents;
   agent.crowdIndex_ = index;
+  agent.reportedOffMesh_ = agent.reportedCrowdFull_ = false;
+  agent.arrived_ = false;
   agent.placedAt_ = at->position;
-  agent.velocity_ = agent.desiredVelocity_ = Vector3(0.0f);
-  if (agent.updatePosition) agent.transform()->SetPosition(at->position + Vector3(0, agent.baseOffset, 0));
+  agent.velocity_ = agent.desiredVelocity_ = agent.bodyVelocity_ = Vector3(0.0f);
+  UpdateParameters(agent);
+  if (agent.updatePosition && !DrivenBody(agent))
+    agent.transform()->SetPosition(at->position + Vector3(0, agent.baseOffset, 0));
   agent.writtenAt_ = agent.transform()->position();
   if (agent.destinationWaiting_) {
     agent.destinationWaiting_ = false;
@@ -128,18 +124,31 @@ void NavigationSystem::Remove(NavMeshAgent& agent) {
   }
   crowd_->crowd->removeAgent(agent.crowdIndex_);
   crowd_->slots[static_cast<std::size_t>(agent.crowdIndex_)] = nullptr;
+  --crowd_->agents;
   agent.crowdIndex_ = -1;
   agent.hasPath_ = false;
   agent.pathPending_ = false;
+  agent.arrived_ = false;
   agent.velocity_ = agent.desiredVelocity_ = Vector3(0.0f);
 }
 
 bool NavigationSystem::Request(NavMeshAgent& agent, const Vector3& target) {
   std::optional<NavPoint> goal = mesh_->Nearest(target, DestinationExtents(agent));
-  if (!goal) goal = mesh_->Nearest(target, {50, 50, 50});
   if (!goal) {
-    Debug::LogError("NavMeshAgent on " + agent.gameObject()->path() + ": no navigation mesh near the destination (" +
-                    std::to_string(target.x) + ", " + std::to_string(target.y) + ", " + std::to_string(target.z) + ")");
+    goal = mesh_->Nearest(target, Vector3(kFarthestDestination));
+    if (goal && !agent.reportedSnap_) {
+      Debug::LogWarning("NavMeshAgent on " + agent.gameObject()->path() + ": the destination " + Point(target) +
+                        " is " + std::to_string(static_cast<int>(std::round(glm::length(goal->position - target)))) +
+                        " units from the navigation mesh; it goes to the nearest point of the mesh " +
+                        Point(goal->position));
+      agent.reportedSnap_ = true;
+    }
+  }
+  if (!goal) {
+    if (!agent.reportedOrder_)
+      Debug::LogError("NavMeshAgent on " + agent.gameObject()->path() + ": no navigation mesh near the destination " +
+                      Point(target));
+    agent.reportedOrder_ = true;
     return false;
   }
   const dtCrowdAgent* ag = crowd_->crowd->getAgent(agent.crowdIndex_);
@@ -166,6 +175,9 @@ bool NavigationSystem::Request(NavMeshAgent& agent, const Vector3& target) {
   agent.destination_ = goal->position;
   agent.pathPending_ = true;
   agent.hasPath_ = true;
+  agent.arrived_ = false;
+  agent.bestRemaining_ = std::numeric_limits<float>::infinity();
+  agent.stuckFor_ = 0;
   agent.remainingKnown_ = false;
   return true;
 }
@@ -175,6 +187,7 @@ void NavigationSystem::Reset(NavMeshAgent& agent) {
   agent.hasPath_ = false;
   agent.pathPending_ = false;
   agent.destinationWaiting_ = false;
+  agent.arrived_ = false;
   agent.remainingKnown_ = false;
 }
 
@@ -202,68 +215,4 @@ float NavigationSystem::RemainingDistance(const NavMeshAgent& agent) const {
   float d = 0;
   for (int i = 1; i < count; ++i) d += glm::length(ToVector(&points[i * 3]) - ToVector(&points[(i - 1) * 3]));
   return std::max(d, near);
-}
-
-void NavigationSystem::FollowExternalMove(NavMeshAgent& agent) {
-  if (!agent.updatePosition) return;
-  // Compared with where the agent last put its object, so a new baseOffset is not a move.
-  const Vector3 moved = agent.transform()->position() - agent.writtenAt_;
-  if (glm::dot(moved, moved) < 1e-8f) return;
-  const Vector3 feet = agent.placedAt_ + moved;
-  dtCrowdAgent* ag = crowd_->crowd->getEditableAgent(agent.crowdIndex_);
-  if (glm::length(moved) > agent.radius * 4 + 1) {
-    // A teleport: place the agent again where it now is, keeping its destination.
-    const bool hadPath = agent.hasPath_;
-    const Vector3 goal = agent.destination_;
-    Remove(agent);
-    if (Place(agent) && hadPath) Request(agent, goal);
-    return;
-  }
-  // A nudge (physics, a push): slide the agent along the mesh to where its object went.
-  const float to[3] = {feet.x, feet.y, feet.z};
-  ag->corridor.movePosition(to, mesh_->query(), &mesh_->filter());
-  dtVcopy(ag->npos, ag->corridor.getPos());
-  agent.placedAt_ = ToVector(ag->npos);
-  agent.writtenAt_ = agent.transform()->position();
-}
-
-void NavigationSystem::UpdateParameters(NavMeshAgent& agent) {
-  const dtCrowdAgent* ag = crowd_->crowd->getAgent(agent.crowdIndex_);
-  float top = agent.isStopped_ ? 0 : agent.speed;
-  if (agent.hasPath_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
-    bool toEnd = false;
-    const float remaining = CornerDistance(*ag, toEnd);
-    if (toEnd && remaining <= agent.stoppingDistance) top = 0;
-    else if (toEnd && agent.autoBraking)
-      top = std::min(top, std::sqrt(2 * std::max(agent.acceleration, 0.01f) * (remaining - agent.stoppingDistance)));
-  }
-  const dtCrowdAgentParams params = ParamsOf(agent, top);
-  const dtCrowdAgentParams& now = ag->params;
-  if (params.maxSpeed != now.maxSpeed || params.maxAcceleration != now.maxAcceleration || params.radius != now.radius ||
-      params.height != now.height)
-    crowd_->crowd->updateAgentParameters(agent.crowdIndex_, &params);
-}
-
-void NavigationSystem::WriteBack(NavMeshAgent& agent, float dt) {
-  const dtCrowdAgent* ag = crowd_->crowd->getAgent(agent.crowdIndex_);
-  agent.velocity_ = ToVector(ag->vel);
-  agent.desiredVelocity_ = ToVector(ag->nvel);
-  agent.remainingKnown_ = false;
-  if (agent.pathPending_ && !Pending(*ag)) {
-    agent.pathPending_ = false;
-    if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) agent.hasPath_ = false;
-    // The end of the path found: the reachable point nearest the goal when the goal cannot be reached.
-    if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) agent.destination_ = ToVector(ag->corridor.getTarget());
-  }
-  agent.placedAt_ = ToVector(ag->npos);
-  Transform& t = *agent.transform();
-  if (agent.updatePosition) t.SetPosition(agent.placedAt_ + Vector3(0, agent.baseOffset, 0));
-  agent.writtenAt_ = t.position();
-  if (agent.updateRotation) {
-    const Vector3 flat(agent.velocity_.x, 0, agent.velocity_.z);
-    if (glm::length(flat) > 0.05f) {
-      const Quaternion facing = Math::LookRotation(flat, Vec3::up);
-      t.SetRotation(Math::RotateTowards(t.rotation(), facing, agent.angularSpeed * dt));
-    }
-  }
 }

@@ -32,6 +32,7 @@ bool NavSolid::Contains(const Vector3& world) const {
   if (world.y < boundsMin.y || world.y > boundsMax.y || world.x < boundsMin.x || world.x > boundsMax.x ||
       world.z < boundsMin.z || world.z > boundsMax.z)
     return false;
+  if (kind == Kind::Mesh) return volume->Contains(world);
   Vector3 d = Vector3(worldToLocal * Vector4(world, 1.0f)) - center;
   if (kind == Kind::Box) return std::abs(d.x) < half.x && std::abs(d.y) < half.y && std::abs(d.z) < half.z;
   d[axis] -= std::clamp(d[axis], -halfSegment, halfSegment);
@@ -134,11 +135,19 @@ void NavGeometry::AddCapsule(const Matrix4x4& m, const Vector3& center, float ra
 void NavGeometry::AddMesh(const Matrix4x4& m, const std::vector<Vector3>& vertices, const std::vector<int>& triangles,
                           bool walkable) {
   const auto n = static_cast<int>(vertices.size());
+  std::vector<Vector3> corners;
   for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
     const int a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
     if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
-    AddTriangle(Vector3(m * Vector4(vertices[static_cast<std::size_t>(a)], 1.0f)),
-                Vector3(m * Vector4(vertices[static_cast<std::size_t>(b)], 1.0f)),
-                Vector3(m * Vector4(vertices[static_cast<std::size_t>(c)], 1.0f)), walkable);
+    for (int k : {a, b, c}) corners.emplace_back(m * Vector4(vertices[static_cast<std::size_t>(k)], 1.0f));
+    AddTriangle(corners[corners.size() - 3], corners[corners.size() - 2], corners[corners.size() - 1], walkable);
+  }
+  if (std::shared_ptr<const MeshVolume> volume = MeshVolume::Make(corners)) {
+    NavSolid solid;
+    solid.kind = NavSolid::Kind::Mesh;
+    solid.volume = std::move(volume);
+    solid.boundsMin = solid.volume->boundsMin();
+    solid.boundsMax = solid.volume->boundsMax();
+    solids_.push_back(std::move(solid));
   }
 }

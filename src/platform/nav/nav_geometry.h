@@ -2,22 +2,26 @@
 // The triangles a navigation mesh is built from, in world space, each marked walkable or not
 // (an obstacle's top is solid but nobody walks on it). Sources fill it; the builder reads it.
 
+#include <memory>
 #include <vector>
 
 #include "platform/math/types.h"
+#include "platform/nav/mesh_volume.h"
 
 class Scene;
 
-/// The inside of a closed shape (a box, capsule or sphere collider). Its floor and roof leave
-/// headroom between them, so Recast would find a floor inside a building; nobody stands there.
+/// The inside of a closed shape (a box, capsule or sphere collider, a closed mesh). Its floor and
+/// roof leave headroom between them, so Recast would find a floor inside a building; nobody
+/// stands there.
 struct NavSolid {
-  enum class Kind { Box, Capsule } kind = Kind::Box;
+  enum class Kind { Box, Capsule, Mesh } kind = Kind::Box;
   Matrix4x4 worldToLocal{1.0f};
   Vector3 center{0.0f};
   Vector3 half{0.0f};     // box: half its size, local
   float radius = 0;       // capsule: local
   float halfSegment = 0;  // capsule: half the distance between its caps' centres, local
   int axis = 1;           // capsule: the local axis it lies along
+  std::shared_ptr<const MeshVolume> volume;  // mesh: world space
   Vector3 boundsMin{0.0f}, boundsMax{0.0f};  // world
 
   /// Strictly inside (a point on the surface is not).
@@ -36,13 +40,15 @@ class NavGeometry {
   void AddCapsule(const Matrix4x4& localToWorld, const Vector3& center, float radius, float height, int direction,
                   bool walkable);
   /// Indexed triangles in the local space of `localToWorld`; out-of-range indices are skipped.
+  /// A closed mesh is a solid too.
   void AddMesh(const Matrix4x4& localToWorld, const std::vector<Vector3>& vertices, const std::vector<int>& triangles,
                bool walkable);
 
   const std::vector<float>& vertices() const { return vertices_; }  // x, y, z per vertex
   const std::vector<int>& triangles() const { return triangles_; }  // three indices per triangle
   const std::vector<unsigned char>& walkable() const { return walkable_; }  // one per triangle
-  /// The closed shapes among the triangles (boxes and capsules), whose insides are not floor.
+  /// The closed shapes among the triangles (boxes, capsules, closed meshes), whose insides are
+  /// not floor.
   const std::vector<NavSolid>& solids() const { return solids_; }
   std::size_t triangleCount() const { return walkable_.size(); }
   bool empty() const { return walkable_.empty(); }

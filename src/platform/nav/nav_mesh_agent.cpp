@@ -12,7 +12,7 @@ NavMeshAgent::~NavMeshAgent() {
 
 void NavMeshAgent::OnEnable() {
   EnabledList<NavMeshAgent>::Join(this);
-  reportedOffMesh_ = false;
+  reportedOffMesh_ = reportedCrowdFull_ = false;
   NavigationSystem* system = NavigationSystem::Current();
   if (system && system->mesh()) system->Place(*this);
 }
@@ -25,20 +25,31 @@ void NavMeshAgent::OnDisable() {
 }
 
 bool NavMeshAgent::SetDestination(const Vector3& target) {
+  if (!isActiveAndEnabled()) {
+    if (!reportedOrder_)
+      Debug::LogError("NavMeshAgent on " + gameObject()->path() + ": SetDestination needs an active agent");
+    reportedOrder_ = true;
+    return false;
+  }
   NavigationSystem* system = NavigationSystem::Current();
-  if (!system || !system->mesh()) {
-    // No mesh yet (a scene still loading): the order waits for the agent to be placed.
-    if (!isActiveAndEnabled()) return false;
+  if (!system || !system->mesh() || (crowdIndex_ < 0 && !system->Place(*this))) {
+    // No mesh yet (a scene still loading), no place in the crowd, or off the mesh: the order
+    // waits for the agent to be placed (its reason was said once when it was refused).
     destination_ = target;
     destinationWaiting_ = true;
     pathPending_ = true;
-    return true;
-  }
-  if (crowdIndex_ < 0 && !system->Place(*this)) {
-    Debug::LogError("NavMeshAgent on " + gameObject()->path() + ": SetDestination needs an active agent on the navigation mesh");
-    return false;
+    return !reportedOffMesh_;
   }
   return system->Request(*this, target);
+}
+
+bool NavMeshAgent::SetDestinationToObject(const std::string& objectPath) {
+  const GameObject* target = GameObject::Find(objectPath);
+  if (!target) {
+    Debug::LogError("NavMeshAgent on " + gameObject()->path() + ": SetDestination: no object at " + objectPath);
+    return false;
+  }
+  return SetDestination(target->transform()->position());
 }
 
 void NavMeshAgent::SetIsStopped(bool stopped) { isStopped_ = stopped; }
@@ -77,4 +88,16 @@ void NavMeshAgent::Describe(Fields<NavMeshAgent>& f) {
   f.Field("baseOffset", &NavMeshAgent::baseOffset).Unit("units");
   f.Field("updatePosition", &NavMeshAgent::updatePosition);
   f.Field("updateRotation", &NavMeshAgent::updateRotation);
+  f.ReadOnly("destination", &NavMeshAgent::destination);
+  f.ReadOnly("remainingDistance", &NavMeshAgent::remainingDistance).Unit("units").Help("null while the path is planned");
+  f.ReadOnly("pathPending", &NavMeshAgent::pathPending);
+  f.ReadOnly("hasPath", &NavMeshAgent::hasPath);
+  f.ReadOnly("isStopped", &NavMeshAgent::isStopped);
+  f.ReadOnly("isOnNavMesh", &NavMeshAgent::isOnNavMesh);
+  f.ReadOnly("velocity", &NavMeshAgent::velocity).Unit("units/s");
+  f.ReadOnly("desiredVelocity", &NavMeshAgent::desiredVelocity).Unit("units/s");
+  f.ReadOnly("nextPosition", &NavMeshAgent::nextPosition);
+  f.Method("SetDestination", &NavMeshAgent::SetDestinationToObject);
+  f.Method("SetIsStopped", &NavMeshAgent::SetIsStopped);
+  f.Method("ResetPath", &NavMeshAgent::ResetPath);
 }

@@ -24,7 +24,7 @@ NavigationSystem*& CurrentSystem() {
 }
 }  // namespace
 
-NavigationSystem::NavigationSystem(int maxAgents) : maxAgents_(std::max(1, maxAgents)) { CurrentSystem() = this; }
+NavigationSystem::NavigationSystem() { CurrentSystem() = this; }
 
 NavigationSystem::~NavigationSystem() {
   Clear();
@@ -66,7 +66,7 @@ bool NavigationSystem::Build(const NavGeometry& geometry, const NavigationSettin
     return false;
   }
   if (mesh_->failedTileCount() > 0) Debug::LogError("navigation mesh: " + mesh_->tileFailures());
-  crowd_ = Crowd::Make(*mesh_, maxAgents_, settings.agentRadius);
+  crowd_ = Crowd::Make(*mesh_, settings.maxAgents, settings.agentRadius);
   if (!crowd_) {
     Debug::LogError("navigation mesh: Detour could not make the crowd");
     mesh_.reset();
@@ -83,8 +83,9 @@ void NavigationSystem::Clear() {
   crowd_.reset();
   mesh_.reset();
   for (NavMeshAgent* agent : EnabledList<NavMeshAgent>::All()) {
-    agent->reportedOffMesh_ = false;
+    agent->reportedOffMesh_ = agent->reportedCrowdFull_ = false;
     agent->hasPath_ = false;
+    agent->arrived_ = false;
     agent->velocity_ = agent->desiredVelocity_ = Vector3(0.0f);
   }
 }
@@ -95,27 +96,32 @@ void NavigationSystem::AddSource(NavGeometrySource& source) {
 
 void NavigationSystem::RemoveSource(NavGeometrySource& source) { std::erase(sources_, &source); }
 
-int NavigationSystem::agentCount() const {
-  if (!crowd_) return 0;
-  return static_cast<int>(std::count_if(crowd_->slots.begin(), crowd_->slots.end(), [](NavMeshAgent* a) { return a; }));
-}
+int NavigationSystem::agentCount() const { return crowd_ ? crowd_->agents : 0; }
 
 void NavigationSystem::PlaceWaitingAgents() {
   if (!crowd_) return;
+  // Agents off the mesh try again every frame (a body may be back on it); agents refused for
+  // want of a place try when one is free.
   for (NavMeshAgent* agent : EnabledList<NavMeshAgent>::All())
-    if (agent->crowdIndex_ < 0 && !agent->reportedOffMesh_) Place(*agent);
+    if (agent->crowdIndex_ < 0 && (crowd_->agents < crowd_->maxAgents || !agent->reportedCrowdFull_)) Place(*agent);
 }
 
 void NavigationSystem::AfterUpdate(float dt) {
   if (!crowd_) return;
   PlaceWaitingAgents();
   if (dt <= 0) return;  // paused: agents hold still
-  // Moves made by game code (teleports, physics) reach the crowd first.
+  // Step by step: agents come to where their objects now are (moves made by game code and
+  // physics), take this frame's speed limits, and moving obstacles are put where they are; then
+  // the crowd moves, agents that reached their goal settle, and objects are moved.
   for (NavMeshAgent* agent : crowd_->slots)
-    if (agent) FollowExternalMove(*agent);
+    if (agent) FollowObject(*agent, dt);
   for (NavMeshAgent* agent : crowd_->slots)
     if (agent) UpdateParameters(*agent);
+  UpdateMovingObstacles(dt);
   crowd_->crowd->update(dt, nullptr);
+  for (NavMeshAgent* agent : crowd_->slots)
+    if (agent) Settle(*agent, dt);
+  CountPacks();
   for (NavMeshAgent* agent : crowd_->slots)
     if (agent) WriteBack(*agent, dt);
 }

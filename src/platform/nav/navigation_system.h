@@ -1,7 +1,9 @@
 #pragma once
 // NavigationSystem: builds the navigation mesh of every scene as it loads (its static colliders,
 // with NavMeshObstacle marking what is not walkable, plus any added geometry source) and moves
-// the crowd of NavMeshAgents after Update. The app makes one and adds it to the engine:
+// the crowd of NavMeshAgents after Update, round the moving obstacles where they are now. The
+// crowd takes up to the scene's NavigationSettings::maxAgents agents. The app makes one and adds
+// it to the engine:
 //   NavigationSystem navigation;  engine.AddSystem(navigation);
 // The newest live system is the one agents and NavMesh:: queries use.
 
@@ -17,8 +19,7 @@ class NavMeshAgent;
 
 class NavigationSystem final : public EngineSystem {
  public:
-  /// Up to `maxAgents` agents walk at once [Limit: >= 1].
-  explicit NavigationSystem(int maxAgents = 256);
+  NavigationSystem();
   ~NavigationSystem() override;
   NavigationSystem(const NavigationSystem&) = delete;
   NavigationSystem& operator=(const NavigationSystem&) = delete;
@@ -47,23 +48,34 @@ class NavigationSystem final : public EngineSystem {
   const NavigationMesh* mesh() const { return mesh_.get(); }
   /// Agents in the crowd now.
   int agentCount() const;
+  /// Moving obstacles agents steer round now.
+  int movingObstacleCount() const;
 
  private:
   friend class NavMeshAgent;
   struct Crowd;
 
   void PlaceWaitingAgents();
+  /// Places the agent in the crowd; why it cannot is said once per agent.
   bool Place(NavMeshAgent& agent);
   void Remove(NavMeshAgent& agent);
   bool Request(NavMeshAgent& agent, const Vector3& target);
   void Reset(NavMeshAgent& agent);
   bool Warp(NavMeshAgent& agent, const Vector3& position);
   float RemainingDistance(const NavMeshAgent& agent) const;
-  void FollowExternalMove(NavMeshAgent& agent);
+  void FollowObject(NavMeshAgent& agent, float dt);
   void UpdateParameters(NavMeshAgent& agent);
+  void Settle(NavMeshAgent& agent, float dt);
+  /// From the agent's edge to the nearest agent that has stopped nearer the same goal (+infinity
+  /// when there is none); `withinPack` when the agent is at the edge of those stopped there.
+  float GapToSettled(const NavMeshAgent& agent, bool& withinPack) const;
+  /// From the agent's edge to the nearest neighbour going to the same goal.
+  float GapToSameGoal(const NavMeshAgent& agent) const;
+  /// Where agents have stopped round their goals this frame, for the next.
+  void CountPacks();
   void WriteBack(NavMeshAgent& agent, float dt);
+  void UpdateMovingObstacles(float dt);
 
-  int maxAgents_;
   std::unique_ptr<NavigationMesh> mesh_;
   std::unique_ptr<Crowd> crowd_;
   std::vector<NavGeometrySource*> sources_;

@@ -23,8 +23,11 @@ void AddCollider(const Collider& collider, bool walkable, NavGeometry& out) {
 
 void Visit(GameObject& object, bool underObstacle, NavGeometry& out) {
   if (!object.activeInHierarchy()) return;
-  if (NavMeshObstacle* obstacle = object.GetComponent<NavMeshObstacle>(); obstacle && obstacle->enabled())
+  if (NavMeshObstacle* obstacle = object.GetComponent<NavMeshObstacle>(); obstacle && obstacle->enabled()) {
+    // A moving one is avoided where it is while the game runs, not where it stood at the start.
+    if (obstacle->isMoving()) return;
     underObstacle = true;
+  }
   if (!object.GetComponent<NavMeshAgent>()) {
     for (Collider* c : object.GetComponents<Collider>()) {
       if (!c->isActiveAndEnabled() || c->isTrigger() || c->attachedRigidbody()) continue;

@@ -18,6 +18,7 @@ struct NavigationSettings {
   float agentMaxSlope = 45.0f; // degrees
   float cellSize = 0.3f;       // horizontal voxel size, units
   float cellHeight = 0.1f;     // vertical voxel size, units
+  int maxAgents = 256;         // agents walking at once; more wait for a place [Limit: 1..4096]
 };
 
 /// The "settings" block of a scene file.

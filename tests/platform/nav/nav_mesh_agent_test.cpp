@@ -170,11 +170,13 @@ TEST_F(AgentTest, AgentFarFromTheMeshIsReportedOnceAndStaysOff) {
   ASSERT_TRUE(Build());
   LogCapture log;
   NavMeshAgent* agent = Agent("Lost", {0, 30, 200});
-  Tick(5);
+  for (int frame = 0; frame < 5; ++frame) {
+    EXPECT_FALSE(agent->SetDestination({0, 0, 5}));  // an order every frame, as a chase gives
+    Tick();
+  }
   EXPECT_FALSE(agent->isOnNavMesh());
-  EXPECT_FALSE(agent->SetDestination({0, 0, 5}));
   EXPECT_EQ(log.Count("NavMeshAgent on /Lost is not close enough to the navigation mesh"), 1);
-  EXPECT_TRUE(log.ContainsError("SetDestination needs an active agent on the navigation mesh"));
+  EXPECT_EQ(log.lines().size(), 1u);
   // Brought near the mesh by a warp, it joins.
   EXPECT_TRUE(agent->Warp({0, 0, 5}));
   EXPECT_TRUE(agent->isOnNavMesh());

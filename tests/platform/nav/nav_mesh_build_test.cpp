@@ -3,6 +3,7 @@
 #include "nav_fixture.h"
 #include "platform/math/conventions.h"
 #include "platform/physics/capsule_collider.h"
+#include "platform/physics/mesh_collider.h"
 #include "platform/physics/rigidbody.h"
 
 namespace {
@@ -163,3 +164,46 @@ TEST_F(NavTest, CalculatePathGoesRoundTheWallAndReportsPartialPaths) {
 
 }  // namespace
 
+
+namespace {
+
+// A 6 x 4 x 6 box as a mesh, corners repeated per face as modelled meshes have them; without its
+// bottom it is open.
+MeshColliderSource BoxMesh(bool withBottom) {
+  MeshColliderSource mesh;
+  const Vector3 h(3, 2, 3);
+  auto corner = [&](int i) { return Vector3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z); };
+  const int faces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {2, 6, 7, 3}, {4, 5, 7, 6}, {0, 2, 3, 1}, {0, 1, 5, 4}};
+  for (int f = 0; f < (withBottom ? 6 : 5); ++f) {
+    const int base = static_cast<int>(mesh.vertices.size());
+    for (int k = 0; k < 4; ++k) mesh.vertices.push_back(corner(faces[f][k]));
+    mesh.triangles.insert(mesh.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  return mesh;
+}
+
+TEST_F(NavTest, AClosedMeshColliderIsSolidAnOpenOneIsNot) {
+  struct Case {
+    const char* name;
+    bool closed;
+  };
+  const Case cases[] = {{"a building modelled as one closed mesh", true}, {"an open shell (no bottom)", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* ground = Ground();
+    GameObject* building = engine.world().CreateGameObject("Building");
+    building->transform()->SetPosition({0, 2, 0});
+    building->transform()->SetRotation(Math::Euler(0, 20, 0));
+    building->AddComponent<MeshCollider>()->SetMesh(BoxMesh(c.closed));
+    ASSERT_TRUE(Build());
+    NavMeshHit hit;
+    EXPECT_EQ(NavMesh::SamplePosition({0, 0.2f, 0}, hit, 1.5f), !c.closed) << "a floor inside";
+    ASSERT_TRUE(NavMesh::SamplePosition({0, 4, 0}, hit, 0.5f)) << "its roof";
+    ASSERT_TRUE(NavMesh::SamplePosition({8, 0, 0}, hit, 0.5f)) << "the ground around it";
+    Destroy(ground);
+    Destroy(building);
+    Tick();
+  }
+}
+
+}  // namespace
