@@ -11,6 +11,7 @@
 #include "platform/physics/register_physics_types.h"
 #include "platform/services/register_services_types.h"
 #include "player/health_registration.h"
+#include "player/register_player_types.h"
 #include "quests/register_quest_types.h"
 #include "shooter/register_shooter_types.h"
 
@@ -28,4 +29,5 @@ void RegisterAllTypes() {
   RegisterHealthTypes();
   RegisterCameraTypes();
   RegisterShooterTypes();
+  RegisterPlayerTypes();
 }

@@ -9,6 +9,7 @@
 // shooter's aiming flag; in every form it shows the level's fire button exactly while aiming.
 //   if (Character* hub = Character::Instance()) target = hub->currentController;
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 class Animator;
 class AnimatorController;
 class CameraManager;
+class LevelManager;
 class CanvasGroup;
 class Health;
 class Hook;
@@ -76,6 +78,10 @@ class Character : public Script, public IPlayerForms {
   /// The hub of the running scene; the last one created wins.
   static Character* Instance() { return _instance.get(); }
 
+  /// Whether the robot form aims now: the shooter input handler's aim flag, or, where the robot
+  /// is driven by TPSController instead (no shooter in the scene), the hub's `aiming`.
+  bool RobotAiming() const;
+
   /// Transforms into controllers[no] through the ground-vehicle model (bound to buttons).
   void ChangeToCarTransfomer(int no);
   /// The same through the unicorn model.
@@ -86,12 +92,21 @@ class Character : public Script, public IPlayerForms {
   GameObject* CurrentFormObject() const override { return currentController.get(); }
 
   void Awake() override;
+  void OnEnable() override;
   void Start() override;
   void Update() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
   static void Describe(Fields<Character>& f);
 
  private:
+  void TransformInto(int no, const Ref<GameObject>& model, const std::shared_ptr<const AnimatorController>& controller);
+  void UpdateAimingCamera();
+  void ShowFireButton(bool shown);
+  /// LevelManager::OnRevive: full shared hit points, alive, and the active form out of its death.
+  void OnLevelRevived();
+
+  Ref<LevelManager> level_;
   static inline Ref<Character> _instance;
 };

@@ -24,7 +24,7 @@ namespace MTP {
 namespace {
 constexpr float kAimPointDistance = 30;
 constexpr float kAimRayLength = 100;
-constexpr int kAimLayer = 1;
+constexpr int kHandlerAimLayer = 1;
 }  // namespace
 
 InputHadler* InputHadler::Instance() {
@@ -48,8 +48,10 @@ void InputHadler::Start() {
     return;
   }
   states->Init();
-  // The form's object waits until the player transforms into it.
-  states->gameObject()->SetActive(false);
+  // The form's object waits until the player transforms into it. A handler riding on that form
+  // itself (the player's hub shows the form) leaves it as it is: hiding it would stop the handler.
+  GameObject* form = states->gameObject();
+  if (!gameObject()->transform()->IsChildOf(*form->transform())) form->SetActive(false);
 }
 
 void InputHadler::Update() {
@@ -146,20 +148,59 @@ void InputHadler::Die() {
     states->animHook->disable_o_hand = true;
   }
 
-  // The gun falls where it is.
-  const std::shared_ptr<RunTimeWeapons>& gun = states->weaponManager.curWeapon;
-  if (gun && gun->wHook) {
-    GameObject* dropped = gun->wHook->gameObject();
-    dropped->transform()->SetParent(nullptr, true);
-    dropped->AddComponent<Rigidbody>();
-    if (auto* renderer = dropped->GetComponentInChildren<MeshRenderer>(true)) renderer->gameObject()->AddComponent<BoxCollider>();
-  }
+  DropGun();
 
   if (states->anim && states->anim->runtimeAnimatorController()) {
-    if (states->anim->layerCount() > kAimLayer) states->anim->SetLayerWeight(kAimLayer, 0);
+    if (states->anim->layerCount() > kHandlerAimLayer) states->anim->SetLayerWeight(kHandlerAimLayer, 0);
     states->anim->CrossFade("Death", 0);
   }
   if (LevelManager* level = LevelManager::Instance()) level->level_Failed();
+}
+
+// The gun falls where it is.
+void InputHadler::DropGun() {
+  const std::shared_ptr<RunTimeWeapons>& gun = states->weaponManager.curWeapon;
+  if (!gun || !gun->wHook) return;
+  GameObject* object = gun->wHook->gameObject();
+  Transform* from = object->transform();
+  dropped_ = DroppedGun{object, from->parent(), from->localPosition(), from->localRotation(), nullptr, nullptr};
+  from->SetParent(nullptr, true);
+  dropped_.body = object->AddComponent<Rigidbody>();
+  if (auto* renderer = object->GetComponentInChildren<MeshRenderer>(true))
+    dropped_.collider = renderer->gameObject()->AddComponent<BoxCollider>();
+}
+
+void InputHadler::TakeGunBack() {
+  if (!dropped_.gun) return;
+  // The fall's body and collider go (at the end of the frame); the gun rides the hand again now.
+  if (auto* body = dynamic_cast<Rigidbody*>(dropped_.body.get())) body->SetIsKinematic(true);
+  Destroy(dropped_.body);
+  Destroy(dropped_.collider);
+  Transform* gun = dropped_.gun->transform();
+  gun->SetParent(dropped_.holder.get(), false);
+  gun->SetLocalPosition(dropped_.localPosition);
+  gun->SetLocalRotation(dropped_.localRotation);
+  dropped_ = DroppedGun{};
+}
+
+void InputHadler::Revive() {
+  if (!isdeath) return;
+  isdeath = false;
+  if (!states) return;
+  states->states.isDead = false;
+  if (states->animHook) {
+    states->animHook->disable_m_hand = false;
+    states->animHook->disable_o_hand = false;
+  }
+  TakeGunBack();
+  Animator* anim = states->anim.get();
+  if (!anim) return;
+  if (const auto& controller = anim->runtimeAnimatorController()) {
+    if (anim->layerCount() > kHandlerAimLayer) anim->SetLayerWeight(kHandlerAimLayer, controller->layers[kHandlerAimLayer].weight);
+    // The death state's behaviour marked the animator dead.
+    if (anim->HasParameter("dead")) anim->SetBool("dead", false);
+    anim->CrossFade("Locomotion", 0);
+  }
 }
 
 void InputHadler::Describe(Fields<InputHadler>& f) {
@@ -178,6 +219,7 @@ void InputHadler::Describe(Fields<InputHadler>& f) {
   f.Method("SwitchMainWeapon", &InputHadler::SwitchMainWeapon);
   f.Method("SwitchSecondaryWeapon", &InputHadler::SwitchSecondaryWeapon);
   f.Method("Die", &InputHadler::Die);
+  f.Method("Revive", &InputHadler::Revive);
 }
 
 }  // namespace MTP
