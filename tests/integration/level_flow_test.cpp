@@ -13,11 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "app/register_types.h"
 #include "core/game_manager.h"
 #include "core/preferences.h"
-#include "core/register_core_types.h"
 #include "level/level_manager.h"
-#include "level/register_level_types.h"
 #include "platform/app/application.h"
 #include "platform/app/engine.h"
 #include "platform/audio/audio_listener.h"
@@ -29,10 +28,8 @@
 #include "platform/time/time.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_tree.h"
-#include "player/health_registration.h"
 #include "quests/quest.h"
 #include "quests/quest_objective.h"
-#include "quests/register_quest_types.h"
 #include "support/child_process.h"
 #include "support/dump_lines.h"
 #include "support/scratch_dir.h"
@@ -53,10 +50,7 @@ int SavedLevel(const fs::path& dataDir) {
 class GamePlayScene : public ::testing::Test {
  protected:
   GamePlayScene() {
-    RegisterCoreTypes();
-    RegisterLevelTypes();
-    RegisterQuestTypes();
-    RegisterHealthTypes();
+    RegisterAllTypes();
     GameManager::Reset();
     Preferences::Reset();
     AudioListener::ResetGlobals();
@@ -117,7 +111,7 @@ TEST_F(GamePlayScene, TheTrainingLevelIsWonThroughItsHints) {
   EXPECT_EQ(level->levelState, LevelState::CutScene);
   EXPECT_TRUE(Active("/IntroCutScene"));
   EXPECT_EQ(At("/IntroCutScene/CameraRig")->transform()->position(), (Vector3{-6, 4, -8}));
-  EXPECT_FALSE(Active("/Main Camera"));
+  EXPECT_FALSE(Active("/CameraRig"));
   EXPECT_FALSE(Get<Canvas>("/HUD")->enabled());
   EXPECT_FALSE(Active("/Player"));
 
