@@ -33,12 +33,11 @@
 #include "support/child_process.h"
 #include "support/dump_lines.h"
 #include "support/scratch_dir.h"
+#include "integration/gameplay_scene.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kGamePlayScene = 4;
 
 int SavedLevel(const fs::path& dataDir) {
   auto store = KeyValueStore::Open(dataDir);
@@ -46,63 +45,6 @@ int SavedLevel(const fs::path& dataDir) {
 }
 
 // --- in this process, with the game's services ---
-
-class GamePlayScene : public ::testing::Test {
- protected:
-  GamePlayScene() {
-    RegisterAllTypes();
-    GameManager::Reset();
-    Preferences::Reset();
-    AudioListener::ResetGlobals();
-    Application::ResetSettings();
-  }
-  ~GamePlayScene() override {
-    engine_.reset();
-    GameManager::Reset();
-    Preferences::Reset();
-  }
-
-  /// Loads the scene from the game's content with level `number` chosen.
-  void Load(int number) {
-    EngineConfig config;
-    config.contentDir = TRANSFORMER_SOURCE_CONTENT;
-    config.dataDir = data.path();
-    engine_ = std::make_unique<Engine>(config);
-    engine_->AddSystem(ui);
-    engine_->AddSystem(ads);
-    ads.SetRewardedVideoSeconds(1);
-    GameManager::Instance().CurrentLevel = number;
-    GameManager::Instance().SessionStatus = 1;
-    LoadErrors errors;
-    ASSERT_TRUE(engine_->scenes().LoadNow(kGamePlayScene, errors)) << errors.ToString();
-    level = Quarnex_Developer::SingletonPattern<LevelManager>::Instance();
-    ASSERT_EQ(level->gameObject()->path(), "/LevelManager");
-  }
-  void Seconds(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i) engine_->Tick(0.02f);
-  }
-  void Click(const std::string& path) {
-    engine_->Click(path);
-    engine_->Tick(0.02f);
-  }
-  static GameObject* At(const std::string& path) { return SceneManager::GetActiveScene().FindPath(path); }
-  static bool Active(const std::string& path) {
-    GameObject* object = At(path);
-    return object && object->activeInHierarchy();
-  }
-  template <class T>
-  static T* Get(const std::string& path) {
-    GameObject* object = At(path);
-    return object ? object->GetComponent<T>() : nullptr;
-  }
-
-  ScratchDir data;
-  UiSystem ui;
-  AdsService ads;
-  LeaderboardService board{""};
-  std::unique_ptr<Engine> engine_;
-  LevelManager* level = nullptr;
-};
 
 TEST_F(GamePlayScene, TheTrainingLevelIsWonThroughItsHints) {
   Load(1);
