@@ -3,7 +3,7 @@
 // root with its Health and Character, the bike (form 0) and the robot (form 1), each with a
 // camera anchor and a form controller that counts its deaths and revivals, a control group per
 // form, the transformation model with a 1.5 s clip for each way, the camera rig with its three
-// states, a minimap and a cross-hair. Frames are 1/64 s, so 192 of them make exactly 3 s.
+// states, a minimap and a cross-hair; and a controller for a robot on TPSController ("TpsRobot"). Frames are 1/64 s, so 192 of them make exactly 3 s.
 
 #include <gtest/gtest.h>
 
@@ -49,6 +49,12 @@ class HubTest : public ::testing::Test {
     content.Write("resources/Transformation.controller.json", R"({"layers": [{"name": "Base",
       "defaultState": "BikeToRobot", "states": [{"name": "BikeToRobot", "clip": "anim/fold.clip.json"},
                                                 {"name": "RobotToBike", "clip": "anim/fold.clip.json"}]}]})");
+    content.Write("resources/TpsRobot.controller.json", R"({
+      "parameters": [{"name": "onGround", "type": "bool"}, {"name": "aiming", "type": "bool"},
+                     {"name": "forward", "type": "float"}, {"name": "turn", "type": "float"}],
+      "layers": [{"name": "Base", "defaultState": "Locomotion",
+                  "states": [{"name": "Locomotion", "clip": "anim/fold.clip.json"},
+                             {"name": "Death", "clip": "anim/fold.clip.json"}]}]})");
     engine.AddSystem(physics);
     engine.AddSystem(animation);
     BuildRig();
