@@ -197,9 +197,10 @@ void InputHadler::Revive() {
   if (!anim) return;
   if (const auto& controller = anim->runtimeAnimatorController()) {
     if (anim->layerCount() > kHandlerAimLayer) anim->SetLayerWeight(kHandlerAimLayer, controller->layers[kHandlerAimLayer].weight);
-    // The death state's behaviour marked the animator dead.
+    // The death state's behaviour marked the animator dead; the base layer starts over.
     if (anim->HasParameter("dead")) anim->SetBool("dead", false);
-    anim->CrossFade("Locomotion", 0);
+    const AnimatorLayer& base = controller->layers.front();
+    if (base.defaultState >= 0) anim->CrossFade(base.states[static_cast<std::size_t>(base.defaultState)].name, 0);
   }
 }
 

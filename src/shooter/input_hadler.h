@@ -41,7 +41,7 @@ class InputHadler : public Script, public IKillable, public IRevivable {
   /// The robot form's death: once; drops the gun and reports the level lost.
   void Die() override;
   /// Back from the death: the dropped gun returns to the hand, the hands take it, the animator
-  /// leaves "Death" for "Locomotion" and the controls are read again. Nothing while alive.
+  /// leaves "Death" for its base layer's default state and the controls are read again. Nothing while alive.
   void Revive() override;
   /// Toggles flight: landing any time, take-off only from the ground.
   void FlyBtnPress();
