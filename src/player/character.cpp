@@ -55,8 +55,15 @@ bool Character::RobotAiming() const {
 void Character::UpdateAimingCamera() {
   if (!Cam) return;
   // Asking for the state already active costs nothing.
-  if (RobotAiming()) Cam->ChangeState("Aiming", false, false);
-  else Cam->ChangeState("Normal", false, true);
+  if (RobotAiming()) SteerCamera("Aiming", false);
+  else SteerCamera("Normal", true);
+}
+
+void Character::SteerCamera(const std::string& state, bool controller) {
+  // Leaving the vehicle chase, the player's view starts where the chase left the rig facing,
+  // instead of swinging round to the world's forward.
+  if (Cam->isSmoothFollow) Cam->lookAngle = Cam->transform()->eulerAngles().y;
+  Cam->ChangeState(state, false, controller);
 }
 
 void Character::ShowFireButton(bool shown) {

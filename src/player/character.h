@@ -103,6 +103,8 @@ class Character : public Script, public IPlayerForms {
  private:
   void TransformInto(int no, const Ref<GameObject>& model, const std::shared_ptr<const AnimatorController>& controller);
   void UpdateAimingCamera();
+  /// The player steers the rig (not a chase) in `state`.
+  void SteerCamera(const std::string& state, bool controller);
   void ShowFireButton(bool shown);
   /// LevelManager::OnRevive: full shared hit points, alive, and the active form out of its death.
   void OnLevelRevived();

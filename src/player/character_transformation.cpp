@@ -97,7 +97,7 @@ Routine Character::WaitToFinishAnimation(Ref<Animator> model, Ref<GameObject> mo
 
   // 4.-5. The robot's camera is steered by the player; a vehicle's chases it.
   if (Cam) {
-    if (change) Cam->ChangeState("Normal", false, true);
+    if (change) SteerCamera("Normal", true);
     else Cam->ChangeState("Truck", true, false);
     SetCamScript* anchor = currentController ? currentController->GetComponentInChildren<SetCamScript>(true) : nullptr;
     if (anchor) Cam->target = anchor->transform();

@@ -66,6 +66,8 @@ TEST_F(HubTest, ToTheRobotAndBackTheModelPlaysWhereTheOldFormStoodAndTheCameraFo
   EXPECT_TRUE(Near(PositionOf(robot), p));
   EXPECT_TRUE(Near(PositionOf(model), p + Vector3(0, 1.6f, 0)));
   EXPECT_NEAR(glm::dot(model->transform()->rotation(), heading), 1, 1e-4f);
+  const float chaseYaw = rig->transform()->eulerAngles().y;
+  ASSERT_GT(chaseYaw, 80);  // the vehicle camera turned to the bike's heading (90)
   EXPECT_EQ(rig->target.get(), model->transform());
   EXPECT_EQ(hub->currentController.get(), robot);
   EXPECT_TRUE(hub->change);
@@ -85,6 +87,7 @@ TEST_F(HubTest, ToTheRobotAndBackTheModelPlaysWhereTheOldFormStoodAndTheCameraFo
   EXPECT_EQ(rig->activeStateID, "Normal");
   EXPECT_TRUE(rig->isController);
   EXPECT_FALSE(rig->isSmoothFollow);
+  EXPECT_NEAR(rig->transform()->eulerAngles().y, chaseYaw, 1);  // the player's view starts there
   EXPECT_EQ(map->target.get(), robot->transform());
 
   // Back to the bike: the robot lifts by 1 and the bike takes that place; the model still plays

@@ -21,6 +21,7 @@ class TpsTest : public HubTest {
     floor->transform()->SetPosition({0, -0.5f, 0});
     floor->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
     bike->SetActive(false);  // the robot is the active form here
+    rig->target = nullptr;   // and the rig keeps looking along +z
   }
 
   /// The robot form at `at`, driven by a TPSController with `states`, after its first frame.
