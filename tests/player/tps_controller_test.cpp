@@ -21,7 +21,8 @@ class TpsTest : public HubTest {
     floor->transform()->SetPosition({0, -0.5f, 0});
     floor->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
     bike->SetActive(false);  // the robot is the active form here
-    rig->target = nullptr;   // and the rig keeps looking along +z
+    rig->target = nullptr;  // and the rig looks along +z
+    rig->transform()->SetRotation(Quat::identity);
   }
 
   /// The robot form at `at`, driven by a TPSController with `states`, after its first frame.
