@@ -60,9 +60,15 @@ void Character::UpdateAimingCamera() {
 }
 
 void Character::SteerCamera(const std::string& state, bool controller) {
-  // Leaving the vehicle chase, the player's view starts where the chase left the rig facing,
-  // instead of swinging round to the world's forward.
-  if (Cam->isSmoothFollow) Cam->lookAngle = Cam->transform()->eulerAngles().y;
+  // Leaving the vehicle chase, the player's view starts where the chase left the rig facing and
+  // tilted, instead of swinging round to the world's forward and level.
+  if (Cam->isSmoothFollow) {
+    Cam->lookAngle = Cam->transform()->eulerAngles().y;
+    if (Cam->pivot) {
+      const float pitch = Cam->pivot->localEulerAngles().x;
+      Cam->tiltAngle = pitch > 180 ? pitch - 360 : pitch;
+    }
+  }
   Cam->ChangeState(state, false, controller);
 }
 

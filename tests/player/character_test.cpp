@@ -87,7 +87,8 @@ TEST_F(HubTest, ToTheRobotAndBackTheModelPlaysWhereTheOldFormStoodAndTheCameraFo
   EXPECT_EQ(rig->activeStateID, "Normal");
   EXPECT_TRUE(rig->isController);
   EXPECT_FALSE(rig->isSmoothFollow);
-  EXPECT_NEAR(rig->transform()->eulerAngles().y, chaseYaw, 1);  // the player's view starts there
+  EXPECT_NEAR(rig->transform()->eulerAngles().y, chaseYaw, 1);  // the player's view starts there,
+  EXPECT_NEAR(rig->tiltAngle, 10, 0.01f);                         // looking down as the chase did
   EXPECT_EQ(map->target.get(), robot->transform());
 
   // Back to the bike: the robot lifts by 1 and the bike takes that place; the model still plays
