@@ -29,6 +29,10 @@ void Character::OnDestroy() {
 void Character::Start() {
   // Found, not made: a scene without a level manager has no fire button to show.
   level_ = FindObjectOfType<LevelManager>();
+  // The shooter that drives the robot, looked up once: among the hub's own forms (asleep until
+  // the first transformation), else the scene's.
+  shooter_ = GetComponentInChildren<MTP::InputHadler>(true);
+  if (!shooter_) shooter_ = MTP::InputHadler::Instance();
   if (map && currentController) map->target = currentController->transform();
   if (crossHiar) crossHiar->gameObject()->SetActive(false);
   activeControllerIndex = 0;
@@ -47,8 +51,7 @@ void Character::Update() {
 }
 
 bool Character::RobotAiming() const {
-  if (MTP::InputHadler* shooter = MTP::InputHadler::Instance())
-    return shooter->states && shooter->states->states.isAiming;
+  if (MTP::InputHadler* shooter = shooter_.get()) return shooter->states && shooter->states->states.isAiming;
   return aiming;
 }
 

@@ -26,6 +26,9 @@ class Animator;
 class AnimatorController;
 class CameraManager;
 class LevelManager;
+namespace MTP {
+class InputHadler;
+}
 class CanvasGroup;
 class Health;
 class Hook;
@@ -78,8 +81,9 @@ class Character : public Script, public IPlayerForms {
   /// The hub of the running scene; the last one created wins.
   static Character* Instance() { return _instance.get(); }
 
-  /// Whether the robot form aims now: the shooter input handler's aim flag, or, where the robot
-  /// is driven by TPSController instead (no shooter in the scene), the hub's `aiming`.
+  /// Whether the robot form aims now: the shooter input handler's aim flag (the handler found
+  /// before the first frame), or, where the robot is driven by TPSController instead (no shooter
+  /// in the scene), the hub's `aiming`.
   bool RobotAiming() const;
 
   /// Transforms into controllers[no] through the ground-vehicle model (bound to buttons).
@@ -110,5 +114,6 @@ class Character : public Script, public IPlayerForms {
   void OnLevelRevived();
 
   Ref<LevelManager> level_;
+  Ref<MTP::InputHadler> shooter_;
   static inline Ref<Character> _instance;
 };
