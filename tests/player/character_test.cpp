@@ -12,6 +12,7 @@
 
 #include "level/level_manager.h"
 #include "platform/content/bound_event.h"
+#include "platform/core/log.h"
 #include "player/hub_fixture.h"
 
 namespace hub_test {
@@ -136,6 +137,23 @@ TEST_F(HubTest, RequestsWhileDeadOrForAFormThatIsNotThereChangeNothing) {
     EXPECT_FALSE(hub->change);
     health->isDead = false;
   }
+}
+
+TEST_F(HubTest, AModelThatCannotPlayTheClipEndsAtOnceAndAMissingModelRefuses) {
+  Seconds(3);
+  LogCapture log;
+  hub->ChangeToUniconTransfomer(1);  // no unicorn model in this scene
+  EXPECT_TRUE(log.ContainsError("no transformation model"));
+  EXPECT_TRUE(bike->activeSelf());
+
+  // A model whose controller has no such state would hide every form for good: it ends at once.
+  hub->carAimator = nullptr;
+  model->GetComponent<Animator>()->SetController(nullptr);
+  hub->ChangeToCarTransfomer(1);
+  EXPECT_TRUE(log.ContainsError("has no state \"BikeToRobot\""));
+  EXPECT_TRUE(robot->activeSelf());
+  EXPECT_FALSE(model->activeSelf());
+  EXPECT_EQ(rig->target.get(), robot->transform()->Find("Anchor"));
 }
 
 TEST_F(HubTest, WhileTheRobotIsOutItsAimSwitchesTheCameraBetweenAimingAndNormal) {
