@@ -34,6 +34,8 @@ void Character::Start() {
   shooter_ = GetComponentInChildren<MTP::InputHadler>(true);
   if (!shooter_) shooter_ = MTP::InputHadler::Instance();
   if (map && currentController) map->target = currentController->transform();
+  // The rig follows the starting form's anchor from the first frame, as after a transformation.
+  AimCameraAtForm();
   if (crossHiar) crossHiar->gameObject()->SetActive(false);
   activeControllerIndex = 0;
 }
@@ -102,6 +104,7 @@ void Character::Describe(Fields<Character>& f) {
   f.Field("healthSlider", &Character::healthSlider);
   f.Field("Cam", &Character::Cam);
   f.Field("joyStickGroup", &Character::joyStickGroup);
+  // truckHook joins these once the tow hook's type is registered.
   f.Field("aiming", &Character::aiming);
   f.Field("canAttack", &Character::canAttack);
   f.Field("direction", &Character::direction);

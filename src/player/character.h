@@ -7,6 +7,10 @@
 // the form's SetCamScript anchor and the minimap at the form, and raises OnTransformed("T").
 // While the robot is active it switches the camera between "Aiming" and "Normal" from the
 // shooter's aiming flag; in every form it shows the level's fire button exactly while aiming.
+// Transformations are 3 s apart, counted from each one's start, and refused while the shared
+// Health is dead; a revive of the level gives it full points and brings the active form back.
+// On-screen buttons call the transformations with the form's number:
+//   "onClick": [{"target": {"ref": "/Player", "component": "Character"}, "method": "ChangeToCarTransfomer", "arg": 1}]
 //   if (Character* hub = Character::Instance()) target = hub->currentController;
 
 #include <memory>
@@ -107,6 +111,8 @@ class Character : public Script, public IPlayerForms {
  private:
   void TransformInto(int no, const Ref<GameObject>& model, const std::shared_ptr<const AnimatorController>& controller);
   void UpdateAimingCamera();
+  /// The rig's target: the first SetCamScript on the active form or below it.
+  void AimCameraAtForm();
   /// The player steers the rig (not a chase) in `state`.
   void SteerCamera(const std::string& state, bool controller);
   void ShowFireButton(bool shown);

@@ -29,6 +29,14 @@ bool CanPlay(const Animator* animator, const char* state) {
 }
 }  // namespace
 
+void Character::AimCameraAtForm() {
+  if (!Cam || !currentController) return;
+  if (SetCamScript* anchor = currentController->GetComponentInChildren<SetCamScript>(true))
+    Cam->target = anchor->transform();
+  else
+    Debug::LogError("Character: form " + currentController->path() + " has no SetCamScript for the camera");
+}
+
 void Character::ChangeToCarTransfomer(int no) { TransformInto(no, CarTransformation, carAimator); }
 void Character::ChangeToUniconTransfomer(int no) { TransformInto(no, UniconTransformation, uniconAimator); }
 
@@ -99,9 +107,7 @@ Routine Character::WaitToFinishAnimation(Ref<Animator> model, Ref<GameObject> mo
   if (Cam) {
     if (change) SteerCamera("Normal", true);
     else Cam->ChangeState("Truck", true, false);
-    SetCamScript* anchor = currentController ? currentController->GetComponentInChildren<SetCamScript>(true) : nullptr;
-    if (anchor) Cam->target = anchor->transform();
-    else if (currentController) Debug::LogError("Character: form " + currentController->path() + " has no SetCamScript for the camera");
+    AimCameraAtForm();
   }
 
   // 6. The minimap centres on the new form.

@@ -11,6 +11,7 @@
 #include "player/character.h"
 #include "player/health.h"
 #include "player/health_interfaces.h"
+#include "player/set_cam_script.h"
 #include "shooter/input_hadler.h"
 #include "shooter/states_manager.h"
 
@@ -73,7 +74,9 @@ TEST_F(PlayerForms, TheBikeStartsAndTheTransformButtonBringsOutTheRobotWithThePl
   EXPECT_FALSE(Active("/Player/Robot"));
   EXPECT_TRUE(Active("/HUD/BikeControls"));
   EXPECT_EQ(rig->activeStateID, "Truck");
-  EXPECT_EQ(rig->target.get(), At("/Player/Bike/CameraAnchor")->transform());
+  ASSERT_TRUE(rig->target);  // the bike's own camera anchor
+  EXPECT_TRUE(rig->target->GetComponent<SetCamScript>());
+  EXPECT_TRUE(rig->target->IsChildOf(*At("/Player/Bike")->transform()));
 
   Click("/HUD/BikeControls/TransformButton");
   // The clip plays where the bike was, the camera on the model; the robot already counts as the form.

@@ -54,6 +54,7 @@ TEST_F(HubTest, ToTheRobotAndBackTheModelPlaysWhereTheOldFormStoodAndTheCameraFo
   const Vector3 p{2, 0, 5};
   const Quaternion heading = Math::Euler(0, 90, 0);
   EXPECT_EQ(rig->activeStateID, "Truck");
+  EXPECT_EQ(rig->target.get(), bike->transform()->Find("Anchor"));
   EXPECT_EQ(map->target.get(), bike->transform());
   EXPECT_FALSE(crossHair->activeSelf());
 

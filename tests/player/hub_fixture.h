@@ -83,7 +83,6 @@ class HubTest : public ::testing::Test {
     hub->map = map;
     hub->Cam = rig;
     bike->transform()->SetPositionAndRotation({2, 0, 5}, Math::Euler(0, 90, 0));
-    rig->target = bike->transform()->Find("Anchor");  // as the scene sets it
     player->SetActive(true);
     Tick();
   }
