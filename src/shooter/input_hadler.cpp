@@ -173,7 +173,7 @@ void InputHadler::DropGun() {
 void InputHadler::TakeGunBack() {
   if (!dropped_.gun) return;
   // The fall's body and collider go (at the end of the frame); the gun rides the hand again now.
-  if (auto* body = dynamic_cast<Rigidbody*>(dropped_.body.get())) body->SetIsKinematic(true);
+  if (dropped_.body) dropped_.body->SetIsKinematic(true);
   Destroy(dropped_.body);
   Destroy(dropped_.collider);
   Transform* gun = dropped_.gun->transform();

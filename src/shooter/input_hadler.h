@@ -11,6 +11,8 @@
 #include "platform/core/script.h"
 #include "player/health_interfaces.h"
 
+class BoxCollider;
+class Rigidbody;
 template <class T>
 class Fields;
 
@@ -69,8 +71,8 @@ class InputHadler : public Script, public IKillable, public IRevivable {
     Ref<Transform> holder;
     Vector3 localPosition{0.0f};
     Quaternion localRotation{1, 0, 0, 0};
-    Ref<Component> body;
-    Ref<Component> collider;
+    Ref<Rigidbody> body;
+    Ref<BoxCollider> collider;
   };
   DroppedGun dropped_;
 };
