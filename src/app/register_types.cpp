@@ -17,6 +17,7 @@
 #include "props/register_target_types.h"
 #include "player/register_bike_types.h"
 #include "props/register_props_types.h"
+#include "player/register_player_types.h"
 #include "quests/register_quest_types.h"
 #include "shooter/register_shooter_types.h"
 
@@ -40,4 +41,5 @@ void RegisterAllTypes() {
   RegisterFlyingTypes();
   RegisterPropsTypes();
   RegisterGarageTypes();
+  RegisterPlayerTypes();
 }

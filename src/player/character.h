@@ -7,8 +7,13 @@
 // the form's SetCamScript anchor and the minimap at the form, and raises OnTransformed("T").
 // While the robot is active it switches the camera between "Aiming" and "Normal" from the
 // shooter's aiming flag; in every form it shows the level's fire button exactly while aiming.
+// Transformations are 3 s apart, counted from each one's start, and refused while the shared
+// Health is dead; a revive of the level gives it full points and brings the active form back.
+// On-screen buttons call the transformations with the form's number:
+//   "onClick": [{"target": {"ref": "/Player", "component": "Character"}, "method": "ChangeToCarTransfomer", "arg": 1}]
 //   if (Character* hub = Character::Instance()) target = hub->currentController;
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +29,10 @@
 class Animator;
 class AnimatorController;
 class CameraManager;
+class LevelManager;
+namespace MTP {
+class InputHadler;
+}
 class CanvasGroup;
 class Health;
 class Hook;
@@ -76,6 +85,11 @@ class Character : public Script, public IPlayerForms {
   /// The hub of the running scene; the last one created wins.
   static Character* Instance() { return _instance.get(); }
 
+  /// Whether the robot form aims now: the shooter input handler's aim flag (the handler found
+  /// before the first frame), or, where the robot is driven by TPSController instead (no shooter
+  /// in the scene), the hub's `aiming`.
+  bool RobotAiming() const;
+
   /// Transforms into controllers[no] through the ground-vehicle model (bound to buttons).
   void ChangeToCarTransfomer(int no);
   /// The same through the unicorn model.
@@ -86,12 +100,26 @@ class Character : public Script, public IPlayerForms {
   GameObject* CurrentFormObject() const override { return currentController.get(); }
 
   void Awake() override;
+  void OnEnable() override;
   void Start() override;
   void Update() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
   static void Describe(Fields<Character>& f);
 
  private:
+  void TransformInto(int no, const Ref<GameObject>& model, const std::shared_ptr<const AnimatorController>& controller);
+  void UpdateAimingCamera();
+  /// The rig's target: the first SetCamScript on the active form or below it.
+  void AimCameraAtForm();
+  /// The player steers the rig (not a chase) in `state`.
+  void SteerCamera(const std::string& state, bool controller);
+  void ShowFireButton(bool shown);
+  /// LevelManager::OnRevive: full shared hit points, alive, and the active form out of its death.
+  void OnLevelRevived();
+
+  Ref<LevelManager> level_;
+  Ref<MTP::InputHadler> shooter_;
   static inline Ref<Character> _instance;
 };

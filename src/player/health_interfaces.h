@@ -1,7 +1,8 @@
 #pragma once
-// The two interfaces of damage and death. Weapons find an IDamageable on what they hit (the
+// The interfaces of damage, death and revival. Weapons find an IDamageable on what they hit (the
 // struck collider's object or its parents) and call TakeDamage; Health hands a death to the
-// IKillable of its object tree, and that component decides what dying means for it.
+// IKillable of its object tree, and that component decides what dying means for it. When a lost
+// level is revived, the player's hub calls Revive on the IRevivable of the active form.
 
 class IDamageable {
  public:
@@ -21,4 +22,11 @@ class IKillable {
   virtual ~IKillable() = default;
   /// The owner's hit points ran out.
   virtual void Die() = 0;
+};
+
+class IRevivable {
+ public:
+  virtual ~IRevivable() = default;
+  /// The level was revived: leave the death state and take the controls again.
+  virtual void Revive() = 0;
 };

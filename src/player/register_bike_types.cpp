@@ -4,7 +4,6 @@
 #include "player/brintak_ki_bike.h"
 #include "player/hook.h"
 #include "player/my_bike.h"
-#include "player/set_cam_script.h"
 #include "player/tanker.h"
 
 void RegisterBikeTypes() {
@@ -13,6 +12,4 @@ void RegisterBikeTypes() {
   registry.Component<MyBike>("MyBike");
   registry.Component<Hook>("Hook");
   registry.Component<Tanker>("Tanker");
-  // The bike form's camera anchor; the hub registers it too (registering twice changes nothing).
-  registry.Component<SetCamScript>("SetCamScript");
 }

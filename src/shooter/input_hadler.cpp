@@ -47,8 +47,10 @@ void InputHadler::Start() {
     return;
   }
   states->Init();
-  // The form's object waits until the player transforms into it.
-  states->gameObject()->SetActive(false);
+  // The form's object waits until the player transforms into it. A handler riding on that form
+  // itself (the player's hub shows the form) leaves it as it is: hiding it would stop the handler.
+  GameObject* form = states->gameObject();
+  if (!gameObject()->transform()->IsChildOf(*form->transform())) form->SetActive(false);
 }
 
 void InputHadler::Update() {
@@ -145,14 +147,7 @@ void InputHadler::Die() {
     states->animHook->disable_o_hand = true;
   }
 
-  // The gun falls where it is.
-  const std::shared_ptr<RunTimeWeapons>& gun = states->weaponManager.curWeapon;
-  if (gun && gun->wHook) {
-    GameObject* dropped = gun->wHook->gameObject();
-    dropped->transform()->SetParent(nullptr, true);
-    dropped->AddComponent<Rigidbody>();
-    if (auto* renderer = dropped->GetComponentInChildren<MeshRenderer>(true)) renderer->gameObject()->AddComponent<BoxCollider>();
-  }
+  DropGun();
 
   if (states->anim && states->anim->runtimeAnimatorController()) {
     if (states->anim->layerCount() > StatesManager::kAimLayer)
@@ -160,6 +155,53 @@ void InputHadler::Die() {
     states->anim->CrossFade("Death", 0);
   }
   if (LevelManager* level = LevelManager::Instance()) level->level_Failed();
+}
+
+// The gun falls where it is.
+void InputHadler::DropGun() {
+  const std::shared_ptr<RunTimeWeapons>& gun = states->weaponManager.curWeapon;
+  if (!gun || !gun->wHook) return;
+  GameObject* object = gun->wHook->gameObject();
+  Transform* from = object->transform();
+  dropped_ = DroppedGun{object, from->parent(), from->localPosition(), from->localRotation(), nullptr, nullptr};
+  from->SetParent(nullptr, true);
+  dropped_.body = object->AddComponent<Rigidbody>();
+  if (auto* renderer = object->GetComponentInChildren<MeshRenderer>(true))
+    dropped_.collider = renderer->gameObject()->AddComponent<BoxCollider>();
+}
+
+void InputHadler::TakeGunBack() {
+  if (!dropped_.gun) return;
+  // The fall's body and collider go (at the end of the frame); the gun rides the hand again now.
+  if (dropped_.body) dropped_.body->SetIsKinematic(true);
+  Destroy(dropped_.body);
+  Destroy(dropped_.collider);
+  Transform* gun = dropped_.gun->transform();
+  gun->SetParent(dropped_.holder.get(), false);
+  gun->SetLocalPosition(dropped_.localPosition);
+  gun->SetLocalRotation(dropped_.localRotation);
+  dropped_ = DroppedGun{};
+}
+
+void InputHadler::Revive() {
+  if (!isdeath) return;
+  isdeath = false;
+  if (!states) return;
+  states->states.isDead = false;
+  if (states->animHook) {
+    states->animHook->disable_m_hand = false;
+    states->animHook->disable_o_hand = false;
+  }
+  TakeGunBack();
+  Animator* anim = states->anim.get();
+  if (!anim) return;
+  if (const auto& controller = anim->runtimeAnimatorController()) {
+    if (anim->layerCount() > StatesManager::kAimLayer) anim->SetLayerWeight(StatesManager::kAimLayer, controller->layers[StatesManager::kAimLayer].weight);
+    // The death state's behaviour marked the animator dead; the base layer starts over.
+    if (anim->HasParameter("dead")) anim->SetBool("dead", false);
+    const AnimatorLayer& base = controller->layers.front();
+    if (base.defaultState >= 0) anim->CrossFade(base.states[static_cast<std::size_t>(base.defaultState)].name, 0);
+  }
 }
 
 void InputHadler::Describe(Fields<InputHadler>& f) {
@@ -178,6 +220,7 @@ void InputHadler::Describe(Fields<InputHadler>& f) {
   f.Method("SwitchMainWeapon", &InputHadler::SwitchMainWeapon);
   f.Method("SwitchSecondaryWeapon", &InputHadler::SwitchSecondaryWeapon);
   f.Method("Die", &InputHadler::Die);
+  f.Method("Revive", &InputHadler::Revive);
 }
 
 }  // namespace MTP

@@ -3,13 +3,16 @@
 // controls (virtual buttons and axes), aims where the gameplay camera looks, ticks the states
 // manager every frame and every physics step while the game runs, switches guns and handles the
 // robot form's death (IKillable). From its death on, no control reaches the robot: it keeps
-// ticking with every input released, so it brakes and its dropped gun fires nothing.
+// ticking with every input released, so it brakes and its dropped gun fires nothing. A revive of
+// the level (IRevivable, called by the player's hub) gives it its gun and the controls back.
 
 #include "camera/camera_manager.h"
 #include "platform/core/ref.h"
 #include "platform/core/script.h"
 #include "player/health_interfaces.h"
 
+class BoxCollider;
+class Rigidbody;
 template <class T>
 class Fields;
 
@@ -17,7 +20,7 @@ namespace MTP {
 
 class StatesManager;
 
-class InputHadler : public Script, public IKillable {
+class InputHadler : public Script, public IKillable, public IRevivable {
  public:
   Ref<CameraManager> camHolder;
   Ref<StatesManager> states;
@@ -39,6 +42,9 @@ class InputHadler : public Script, public IKillable {
 
   /// The robot form's death: once; drops the gun and reports the level lost.
   void Die() override;
+  /// Back from the death: the dropped gun returns to the hand, the hands take it, the animator
+  /// leaves "Death" for its base layer's default state and the controls are read again. Nothing while alive.
+  void Revive() override;
   /// Toggles flight: landing any time, take-off only from the ground.
   void FlyBtnPress();
   void SwitchMainWeapon();
@@ -55,7 +61,20 @@ class InputHadler : public Script, public IKillable {
  private:
   void UpdateAimPosition();
   void SwitchTo(bool main);
+  void DropGun();
+  void TakeGunBack();
   static inline Ref<InputHadler> _instance;
+
+  /// Where the dropped gun hung, and what dropping it added.
+  struct DroppedGun {
+    Ref<GameObject> gun;
+    Ref<Transform> holder;
+    Vector3 localPosition{0.0f};
+    Quaternion localRotation{1, 0, 0, 0};
+    Ref<Rigidbody> body;
+    Ref<BoxCollider> collider;
+  };
+  DroppedGun dropped_;
 };
 
 }  // namespace MTP

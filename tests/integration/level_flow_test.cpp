@@ -13,12 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "app/register_types.h"
 #include "core/game_manager.h"
 #include "core/preferences.h"
-#include "core/register_core_types.h"
-#include "frontend/register_garage_types.h"
 #include "level/level_manager.h"
-#include "level/register_level_types.h"
 #include "platform/app/application.h"
 #include "platform/app/engine.h"
 #include "platform/audio/audio_listener.h"
@@ -30,20 +28,16 @@
 #include "platform/time/time.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_tree.h"
-#include "player/health_registration.h"
-#include "props/register_props_types.h"
 #include "quests/quest.h"
 #include "quests/quest_objective.h"
-#include "quests/register_quest_types.h"
 #include "support/child_process.h"
 #include "support/dump_lines.h"
 #include "support/scratch_dir.h"
+#include "integration/gameplay_scene.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kGamePlayScene = 4;
 
 int SavedLevel(const fs::path& dataDir) {
   auto store = KeyValueStore::Open(dataDir);
@@ -52,68 +46,6 @@ int SavedLevel(const fs::path& dataDir) {
 
 // --- in this process, with the game's services ---
 
-class GamePlayScene : public ::testing::Test {
- protected:
-  GamePlayScene() {
-    RegisterCoreTypes();
-    RegisterLevelTypes();
-    RegisterQuestTypes();
-    RegisterHealthTypes();
-    RegisterPropsTypes();   // the town's lamp beams and combined scenery
-    RegisterGarageTypes();  // the next level goes through the garage
-    GameManager::Reset();
-    Preferences::Reset();
-    AudioListener::ResetGlobals();
-    Application::ResetSettings();
-  }
-  ~GamePlayScene() override {
-    engine_.reset();
-    GameManager::Reset();
-    Preferences::Reset();
-  }
-
-  /// Loads the scene from the game's content with level `number` chosen.
-  void Load(int number) {
-    EngineConfig config;
-    config.contentDir = TRANSFORMER_SOURCE_CONTENT;
-    config.dataDir = data.path();
-    engine_ = std::make_unique<Engine>(config);
-    engine_->AddSystem(ui);
-    engine_->AddSystem(ads);
-    ads.SetRewardedVideoSeconds(1);
-    GameManager::Instance().CurrentLevel = number;
-    GameManager::Instance().SessionStatus = 1;
-    LoadErrors errors;
-    ASSERT_TRUE(engine_->scenes().LoadNow(kGamePlayScene, errors)) << errors.ToString();
-    level = Quarnex_Developer::SingletonPattern<LevelManager>::Instance();
-    ASSERT_EQ(level->gameObject()->path(), "/LevelManager");
-  }
-  void Seconds(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i) engine_->Tick(0.02f);
-  }
-  void Click(const std::string& path) {
-    engine_->Click(path);
-    engine_->Tick(0.02f);
-  }
-  static GameObject* At(const std::string& path) { return SceneManager::GetActiveScene().FindPath(path); }
-  static bool Active(const std::string& path) {
-    GameObject* object = At(path);
-    return object && object->activeInHierarchy();
-  }
-  template <class T>
-  static T* Get(const std::string& path) {
-    GameObject* object = At(path);
-    return object ? object->GetComponent<T>() : nullptr;
-  }
-
-  ScratchDir data;
-  UiSystem ui;
-  AdsService ads;
-  LeaderboardService board{""};
-  std::unique_ptr<Engine> engine_;
-  LevelManager* level = nullptr;
-};
-
 TEST_F(GamePlayScene, TheTrainingLevelIsWonThroughItsHints) {
   Load(1);
   Seconds(0.5f);
@@ -121,7 +53,7 @@ TEST_F(GamePlayScene, TheTrainingLevelIsWonThroughItsHints) {
   EXPECT_EQ(level->levelState, LevelState::CutScene);
   EXPECT_TRUE(Active("/IntroCutScene"));
   EXPECT_EQ(At("/IntroCutScene/CameraRig")->transform()->position(), (Vector3{-6, 4, -8}));
-  EXPECT_FALSE(Active("/Main Camera"));
+  EXPECT_FALSE(Active("/CameraRig"));
   EXPECT_FALSE(Get<Canvas>("/HUD")->enabled());
   EXPECT_FALSE(Active("/Player"));
 

@@ -1,7 +1,7 @@
 // The player's input handler: latching aim and crouch, fire only in aim mode, the move record
 // from the camera rig, the ground speed through the physics step, the aim point, flight toggling,
-// weapon switching, a single death after which no control reaches the robot, and no ticks while
-// paused.
+// weapon switching, a single death after which no control reaches the robot until a revive gives
+// it back its gun and the controls, and no ticks while paused.
 
 #include "camera/camera_manager.h"
 #include "core/game_manager.h"
@@ -247,6 +247,41 @@ TEST_F(InputHadlerTest, NothingIsReadOrTickedWhileTheGameIsPaused) {
   Time::SetTimeScale(1);
   Tick();
   EXPECT_FLOAT_EQ(sm->inp.moveAmount, 1);
+}
+
+TEST_F(InputHadlerTest, AReviveGivesTheGunBackToTheHandAndTheControlsBackToTheRobot) {
+  Tick();
+  GameObject* gun = sm->weaponManager.curWeapon->wHook->gameObject();
+  Transform* holder = gun->transform()->parent();
+  const Vector3 inHand = gun->transform()->localPosition();
+  input->Revive();  // alive: nothing to come back from
+  EXPECT_EQ(gun->transform()->parent(), holder);
+
+  input->Die();
+  Tick(30);  // the gun lies on the floor
+  input->Revive();
+  Tick();
+  EXPECT_FALSE(input->isdeath);
+  EXPECT_FALSE(sm->states.isDead);
+  EXPECT_FALSE(sm->animHook->disable_m_hand);
+  EXPECT_FALSE(sm->animHook->disable_o_hand);
+  EXPECT_EQ(gun->transform()->parent(), holder);
+  EXPECT_LT(glm::length(gun->transform()->localPosition() - inHand), 1e-4f);
+  EXPECT_EQ(gun->GetComponent<Rigidbody>(), nullptr);
+  EXPECT_EQ(gun->GetComponentInChildren<BoxCollider>(true), nullptr);
+  EXPECT_TRUE(sm->anim->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+  EXPECT_FLOAT_EQ(sm->anim->GetLayerWeight(1), 0);  // the aim layer's own starting weight
+
+  // It reads the controls again: aim, then fire in aim mode.
+  Press("Fire2");
+  EXPECT_TRUE(sm->states.isAiming);
+  engine.input().SetButton(InputSource::Script, "Fire1", true);
+  Tick(10);
+  EXPECT_LT(sm->weaponManager.curWeapon->curAmmo, 30);
+  engine.input().SetButton(InputSource::Script, "Fire1", false);
+  // A second death is a death again.
+  input->Die();
+  EXPECT_TRUE(input->isdeath);
 }
 
 }  // namespace

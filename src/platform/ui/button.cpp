@@ -24,4 +24,5 @@ void Button::OnDisable() { ClearPresses(); }
 void Button::Describe(Fields<Button>& f) {
   f.Inherit<Selectable>();
   f.Field("onClick", &Button::onClick);
+  f.Field("key", &Button::key).Help("a desktop key that clicks the button where a finger could");
 }

@@ -6,12 +6,16 @@
 
 #include "platform/app/engine.h"
 #include "platform/content/bound_event.h"
+#include "platform/input/virtual_input.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/selectable.h"
 
 class Button : public Selectable, public IPointerClickHandler, public IPointerHandler {
  public:
   BoundEvent onClick;
+  /// A key that clicks the button as a finger at its centre would, so it does nothing while the
+  /// button is hidden or covered (the desktop's shortcut for an on-screen button); None: no key.
+  KeyCode key = KeyCode::None;
 
   void OnPointerClick() override;
   void OnPointerDown(const PointerEvent& event) override;

@@ -47,6 +47,10 @@ void RegisterUiTypes() {
     r.Component<Text>("Text");
     r.Component<Image>("Image");
     r.Component<Slider>("Slider");
+    std::vector<std::pair<std::string, KeyCode>> keys;
+    for (int k = 0; k < static_cast<int>(KeyCode::Count); ++k)
+      keys.emplace_back(std::string(KeyCodeName(static_cast<KeyCode>(k))), static_cast<KeyCode>(k));
+    r.Enum<KeyCode>("KeyCode", std::move(keys));
     r.Component<Button>("Button");
     r.Component<HoldButton>("HoldButton");
     r.Component<Joystick>("Joystick");

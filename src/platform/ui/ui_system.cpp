@@ -1,6 +1,8 @@
 #include "platform/ui/ui_system.h"
 
 #include "platform/core/game_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/pointer_reach.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_tree.h"
 
@@ -24,7 +26,27 @@ void UiSystem::BeginFrame() {
   std::vector<QueuedEvent> events;
   events.swap(queue_);
   for (const QueuedEvent& event : events) Deliver(event);
+  ClickKeyedButtons();
   ReleaseLostPresses();
+}
+
+void UiSystem::ClickKeyedButtons() {
+  Engine* engine = Engine::TryCurrent();
+  if (!engine) return;
+  const VirtualInput& input = engine->input();
+  bool anyKey = false;
+  for (int k = 1; k < static_cast<int>(KeyCode::Count) && !anyKey; ++k) anyKey = input.GetKeyDown(static_cast<KeyCode>(k));
+  if (!anyKey) return;
+  const std::vector<UiElement> elements = CollectUiElements();
+  for (const UiElement& element : elements) {
+    for (const Button* button : element.object->GetComponents<Button>()) {
+      if (button->key == KeyCode::None || !input.GetKeyDown(button->key) || !LiveHandler(button)) continue;
+      const PointerReach reach = ReachByPointer(element.object->path(), elements);
+      if (!reach.reached()) continue;
+      Down(kScriptedClickPointer, reach.centre);
+      Up(kScriptedClickPointer, reach.centre, true);
+    }
+  }
 }
 
 void UiSystem::AfterUpdate(float) { ReleaseLostPresses(); }

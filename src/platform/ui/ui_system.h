@@ -98,6 +98,9 @@ class UiSystem : public EngineSystem {
   void Up(int pointerId, Vector2 position, bool mayClick);
   void Play(const UiAction& action);
   int FreeScriptedPointer() const;
+  /// Clicks, through the scripted click pointer, every live button whose key went down this
+  /// frame and that a finger could reach at its centre.
+  void ClickKeyedButtons();
   /// Ends, without a click, every press whose control a new press where it began would no
   /// longer reach, or that takes no presses now.
   void ReleaseLostPresses();

@@ -195,4 +195,38 @@ TEST_F(HoldTest, AHoldThatCannotPressAndAReleaseOfNothingAreReported) {
   EXPECT_EQ(log.lines().size(), 2u);
 }
 
+TEST_F(ScriptedPointerTest, AButtonsKeyClicksItOnlyWhereAFingerCouldReachIt) {
+  ok->key = KeyCode::C;
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    int clicks;
+  };
+  const Case cases[] = {
+      {"shown and uncovered", [] {}, 1},
+      {"under a full-screen panel",
+       [this] { MakeElement("Backdrop", canvas, {0, 0}, {1280, 720})->AddComponent<Image>(); }, 0},
+      {"hidden", [this] { ok->gameObject()->SetActive(false); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (GameObject* old = GameObject::Find("/Canvas/Backdrop")) engine.world().DestroyImmediate(old);
+    ok->gameObject()->SetActive(true);
+    clicks = 0;
+    c.arrange();
+    LogCapture log;
+    Play(R"({"events": [{"frame": )" + std::to_string(Time::frameCount() + 1) + R"(, "key": "C"}]})");
+    engine.Tick(0.02f);
+    engine.Tick(0.02f);
+    EXPECT_EQ(clicks, c.clicks);
+    EXPECT_EQ(log.Count("click"), 0);  // a key that finds nothing to press says nothing
+  }
+  // Another key, or the key held on, clicks nothing more.
+  clicks = 0;
+  Play(R"({"events": [{"frame": )" + std::to_string(Time::frameCount() + 1) + R"(, "key": "V"}]})");
+  engine.Tick(0.02f);
+  engine.Tick(0.02f);
+  EXPECT_EQ(clicks, 0);
+}
+
 }  // namespace
