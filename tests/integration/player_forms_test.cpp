@@ -9,6 +9,7 @@
 #include "core/game_manager.h"
 #include "integration/gameplay_scene.h"
 #include "player/character.h"
+#include "player/hook.h"
 #include "player/health.h"
 #include "player/health_interfaces.h"
 #include "player/set_cam_script.h"
@@ -17,15 +18,6 @@
 
 namespace {
 
-/// Stands in for the bike's tow hook, which answers the bike form's death: it loses the level.
-class BikeDeath : public Script, public IKillable {
- public:
-  int deaths = 0;
-  void Die() override {
-    ++deaths;
-    if (LevelManager* manager = LevelManager::Instance()) manager->level_Failed();
-  }
-};
 
 class PlayerForms : public GamePlayScene {
  protected:
@@ -108,9 +100,10 @@ TEST_F(PlayerForms, TheMouseTurnsTheCameraWhileTheRobotIsOutAndNotOnTheBike) {
 
 TEST_F(PlayerForms, ADeathOnTheBikeLosesTheLevelAndTheReviveLeavesItAlive) {
   Play();
-  auto* death = At("/Player/Bike")->AddComponent<BikeDeath>();
+  // The bike form's tow hook answers its death.
+  ASSERT_NE(Get<Hook>("/Player/Bike"), nullptr);
   KillThePlayer();
-  EXPECT_EQ(death->deaths, 1);
+  EXPECT_EQ(GameManager::Instance().GameStatus, "Loose");
   EXPECT_TRUE(hub->myHealth->isDead);
   ASSERT_TRUE(hub->canTransform);
   hub->ChangeToCarTransfomer(1);

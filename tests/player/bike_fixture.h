@@ -33,6 +33,7 @@
 #include "player/brintak_ki_bike.h"
 #include "player/hook.h"
 #include "player/register_bike_types.h"
+#include "player/register_player_types.h"
 
 class BikeTest : public ::testing::Test {
  protected:
@@ -44,6 +45,7 @@ class BikeTest : public ::testing::Test {
     RegisterAudioTypes();
     RegisterEffectsTypes();
     RegisterBikeTypes();
+    RegisterPlayerTypes();  // the form's camera anchor
     engine = std::make_unique<Engine>(Config());
     engine->AddSystem(physics);
     engine->AddSystem(audio);
