@@ -168,6 +168,9 @@ void ObjectReader::ReadComponent(GameObject& object, const Json& j) {
       ctx_.Error("unknown field " + QuoteJson(key) + " of " + type->name);
       continue;
     }
+    for (const std::string& other : field->hints.excludes)
+      if (j.contains(other))
+        ctx_.Error("give either " + QuoteJson(key) + " or " + QuoteJson(other) + " of " + type->name + ", not both");
     ReadComponentField(component, *type, *field, value);
   }
 }

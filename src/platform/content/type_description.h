@@ -26,6 +26,9 @@ struct FieldHints {
   std::optional<double> max;
   std::string unit;
   std::string help;
+  /// Other fields of the same component that say the same thing another way (a mesh file or a
+  /// built-in shape): a file may give only one of them.
+  std::vector<std::string> excludes;
 };
 
 struct FieldInfo {
