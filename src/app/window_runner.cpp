@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/frame_timings.h"
 #include "app/game_systems.h"
 #include "app/log_stamp.h"
 #include "app/run_inputs.h"
@@ -101,6 +102,8 @@ int RunWindowed(const CommandLine& options, const std::filesystem::path& executa
   if (!frameLimit && !options.screenshot.empty()) frameLimit = kScreenshotFrames;
   const bool wholeFrames = frameLimit.has_value() || recorder.has_value();
   DumpPrinter dump(specs, options.dumpEvery);
+  std::optional<FrameTimings> timings;
+  if (options.stats) timings.emplace();
   FramePacer pacer;
   float realDt = TargetFrameTime();
   for (long frame = 1; !frameLimit || frame <= *frameLimit; ++frame) {
@@ -113,7 +116,9 @@ int RunWindowed(const CommandLine& options, const std::filesystem::path& executa
       realDt = TargetFrameTime();
     }
     if (render.closeRequested() || Application::quitRequested()) break;
+    if (timings) timings->BeginFrame();
     engine.Tick(wholeFrames ? TargetFrameTime() : std::min(realDt, kLongestFrame));
+    if (timings) timings->EndFrame();
     dump.AfterFrame(frame);
     realDt = static_cast<float>(pacer.Wait(PacedRate(settings.frameCap)));
   }
@@ -141,5 +146,6 @@ int RunWindowed(const CommandLine& options, const std::filesystem::path& executa
     if (!WriteSettings(atExit, settingsFile, error)) Debug::LogError("settings not saved: " + error);
   }
   dump.AtEnd();
+  if (timings) std::cout << timings->Summary() << '\n';
   return status;
 }
