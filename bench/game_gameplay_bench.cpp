@@ -8,16 +8,14 @@
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
-#include <time.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "app/frame_timings.h"
 #include "app/game_systems.h"
 #include "app/register_types.h"
 #include "app/scene_choice.h"
@@ -35,12 +33,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kScriptSeconds = 40;
-
-double ThreadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 double Since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -144,22 +136,15 @@ BENCHMARK(BM_GamePlayLoadLevelOneCold)->Unit(benchmark::kMillisecond)->Iteration
 void BM_GamePlayLoadLevelOneWarm(benchmark::State& state) { LoadLevelOne(state, false); }
 BENCHMARK(BM_GamePlayLoadLevelOneWarm)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-double Percentile(std::vector<double> values, double fraction) {
-  if (values.empty()) return 0;
-  const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
-  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
-  return values[at];
-}
-
-// One iteration plays the whole script in a new game; each running frame's wall and thread CPU time
-// is kept.
+// One iteration plays the whole script in a new game; each running frame's wall and thread CPU
+// time is kept (the first one measured, as in --stats, is left out).
 void BM_GamePlayFrameRidingAndFighting(benchmark::State& state) {
   const char* chosen = std::getenv("GAMEPLAY_BENCH_INPUT");
   const std::filesystem::path script = chosen ? std::filesystem::path(chosen)
                                               : std::filesystem::path(TRANSFORMER_SOURCE_CONTENT) /
                                                     "scenes/test/gameplay_ride_fight.input.json";
   RegisterGameTypes();
-  std::vector<double> wallMs, cpuMs;
+  FrameTimings timings;
   long standing = 0;
   std::unique_ptr<Game> game;
   for (auto _ : state) {
@@ -180,24 +165,23 @@ void BM_GamePlayFrameRidingAndFighting(benchmark::State& state) {
     game->engine().SetInputScript(std::move(*input));
     state.ResumeTiming();
     for (long frame = 0; frame < static_cast<long>(kScriptSeconds / kFrame); ++frame) {
-      const bool running = Time::timeScale() > 0;
-      const double cpuStart = ThreadCpuSeconds();
-      const auto start = std::chrono::steady_clock::now();
-      game->engine().Tick(kFrame);
-      if (!running) {
+      if (Time::timeScale() <= 0) {
+        game->engine().Tick(kFrame);
         ++standing;
         continue;
       }
-      wallMs.push_back(Since(start) * 1000);
-      cpuMs.push_back((ThreadCpuSeconds() - cpuStart) * 1000);
+      timings.BeginFrame();
+      game->engine().Tick(kFrame);
+      timings.EndFrame();
     }
   }
-  if (wallMs.empty()) return state.SkipWithError("the game stood still for the whole script");
-  state.counters["median_ms"] = Percentile(wallMs, 0.5);
-  state.counters["p95_ms"] = Percentile(wallMs, 0.95);
-  state.counters["max_ms"] = *std::max_element(wallMs.begin(), wallMs.end());
-  state.counters["median_cpu_ms"] = Percentile(cpuMs, 0.5);
-  state.counters["frames"] = static_cast<double>(wallMs.size());
+  const FrameTimings::Figures figures = timings.figures();
+  if (figures.frames < 2) return state.SkipWithError("the game stood still for the whole script");
+  state.counters["median_ms"] = figures.medianMs;
+  state.counters["p95_ms"] = figures.p95Ms;
+  state.counters["max_ms"] = figures.maxMs;
+  state.counters["median_cpu_ms"] = figures.medianCpuMs;
+  state.counters["frames"] = static_cast<double>(figures.frames);
   state.counters["standing_frames"] = static_cast<double>(standing);
 }
 BENCHMARK(BM_GamePlayFrameRidingAndFighting)->Unit(benchmark::kMillisecond)->Iterations(2);

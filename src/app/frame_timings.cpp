@@ -32,16 +32,26 @@ void FrameTimings::EndFrame() {
   cpuMs_.push_back((CpuSpan::Now() - cpuStart_) * 1000.0);
 }
 
+FrameTimings::Figures FrameTimings::figures() const {
+  Figures f;
+  f.frames = frames_;
+  f.seconds = Milliseconds(lastEnd_ - runStart_) / 1000.0;
+  f.fps = f.seconds > 0 ? static_cast<double>(frames_) / f.seconds : 0.0;
+  if (workMs_.empty()) return f;
+  f.medianMs = Percentile(workMs_, 0.5);
+  f.p95Ms = Percentile(workMs_, 0.95);
+  f.maxMs = *std::max_element(workMs_.begin(), workMs_.end());
+  f.medianCpuMs = Percentile(cpuMs_, 0.5);
+  f.meanCpuMs = std::accumulate(cpuMs_.begin(), cpuMs_.end(), 0.0) / static_cast<double>(cpuMs_.size());
+  return f;
+}
+
 std::string FrameTimings::Summary() const {
-  const double seconds = Milliseconds(lastEnd_ - runStart_) / 1000.0;
-  const double meanCpu =
-      cpuMs_.empty() ? 0 : std::accumulate(cpuMs_.begin(), cpuMs_.end(), 0.0) / static_cast<double>(cpuMs_.size());
-  const double maxWork = workMs_.empty() ? 0 : *std::max_element(workMs_.begin(), workMs_.end());
+  const Figures f = figures();
   char line[320];
   std::snprintf(line, sizeof line,
                 "stats: %ld frames in %.3f s, %.1f fps; frame work median %.2f ms, 95%% %.2f ms, max %.2f ms; "
                 "game thread CPU median %.2f ms, mean %.2f ms per frame",
-                frames_, seconds, seconds > 0 ? static_cast<double>(frames_) / seconds : 0.0,
-                Percentile(workMs_, 0.5), Percentile(workMs_, 0.95), maxWork, Percentile(cpuMs_, 0.5), meanCpu);
+                f.frames, f.seconds, f.fps, f.medianMs, f.p95Ms, f.maxMs, f.medianCpuMs, f.meanCpuMs);
   return line;
 }

@@ -13,9 +13,18 @@ class FrameTimings {
   void BeginFrame();
   void EndFrame();
 
+  /// The figures so far. The first frame, which starts every component, is counted in `frames`
+  /// and `seconds` but left out of the per-frame figures.
+  struct Figures {
+    long frames = 0;
+    double seconds = 0;  // from the first frame's start to the last one's end
+    double fps = 0;
+    double medianMs = 0, p95Ms = 0, maxMs = 0;  // frame work, wall time
+    double medianCpuMs = 0, meanCpuMs = 0;      // the game thread's CPU time
+  };
+  Figures figures() const;
   /// "stats: 600 frames in 10.021 s, 59.9 fps; frame work median 2.10 ms, 95% 3.02 ms, max 9.87 ms;
-  /// game thread CPU median 1.95 ms, mean 2.01 ms per frame" (the run's first frame, which
-  /// starts every component, is left out of the figures but not of the count).
+  /// game thread CPU median 1.95 ms, mean 2.01 ms per frame".
   std::string Summary() const;
 
  private:
