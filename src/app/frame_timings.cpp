@@ -21,12 +21,16 @@ double Percentile(std::vector<double> values, double fraction) {
 
 void FrameTimings::BeginFrame() {
   frameStart_ = Clock::now();
-  if (frames_ == 0) runStart_ = frameStart_;
+  if (frames_ == 0) {
+    runStart_ = frameStart_;
+    processCpuStart_ = CpuSpan::Now(CLOCK_PROCESS_CPUTIME_ID);
+  }
   cpuStart_ = CpuSpan::Now();
 }
 
 void FrameTimings::EndFrame() {
   lastEnd_ = Clock::now();
+  processCpuEnd_ = CpuSpan::Now(CLOCK_PROCESS_CPUTIME_ID);
   if (frames_++ == 0) return;
   workMs_.push_back(Milliseconds(lastEnd_ - frameStart_));
   cpuMs_.push_back((CpuSpan::Now() - cpuStart_) * 1000.0);
@@ -37,6 +41,7 @@ FrameTimings::Figures FrameTimings::figures() const {
   f.frames = frames_;
   f.seconds = Milliseconds(lastEnd_ - runStart_) / 1000.0;
   f.fps = f.seconds > 0 ? static_cast<double>(frames_) / f.seconds : 0.0;
+  if (frames_ > 0) f.processCpuMs = (processCpuEnd_ - processCpuStart_) * 1000.0 / static_cast<double>(frames_);
   if (workMs_.empty()) return f;
   f.medianMs = Percentile(workMs_, 0.5);
   f.p95Ms = Percentile(workMs_, 0.95);
@@ -51,7 +56,7 @@ std::string FrameTimings::Summary() const {
   char line[320];
   std::snprintf(line, sizeof line,
                 "stats: %ld frames in %.3f s, %.1f fps; frame work median %.2f ms, 95%% %.2f ms, max %.2f ms; "
-                "game thread CPU median %.2f ms, mean %.2f ms per frame",
-                f.frames, f.seconds, f.fps, f.medianMs, f.p95Ms, f.maxMs, f.medianCpuMs, f.meanCpuMs);
+                "game thread CPU median %.2f ms, mean %.2f ms per frame; all threads %.2f ms per frame",
+                f.frames, f.seconds, f.fps, f.medianMs, f.p95Ms, f.maxMs, f.medianCpuMs, f.meanCpuMs, f.processCpuMs);
   return line;
 }

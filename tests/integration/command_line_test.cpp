@@ -182,12 +182,12 @@ TEST(CommandLine, StatsEndsTheRunWithWhatItsFramesCost) {
   const ProcessResult r = Game({"--headless", "--scene", "MainMenu", "--frames", "30", "--stats"}, data.path());
   ASSERT_EQ(r.exitCode, 0) << r.err;
   ASSERT_EQ(r.out.rfind("stats: 30 frames in ", 0), 0u) << r.out;
-  double seconds = 0, fps = 0, median = 0, high = 0, most = 0, cpuMedian = 0, cpuMean = 0;
+  double seconds = 0, fps = 0, median = 0, high = 0, most = 0, cpuMedian = 0, cpuMean = 0, allThreads = 0;
   ASSERT_EQ(std::sscanf(r.out.c_str(),
                         "stats: 30 frames in %lf s, %lf fps; frame work median %lf ms, 95%% %lf ms, max %lf ms; "
-                        "game thread CPU median %lf ms, mean %lf ms per frame",
-                        &seconds, &fps, &median, &high, &most, &cpuMedian, &cpuMean),
-            7)
+                        "game thread CPU median %lf ms, mean %lf ms per frame; all threads %lf ms per frame",
+                        &seconds, &fps, &median, &high, &most, &cpuMedian, &cpuMean, &allThreads),
+            8)
       << r.out;
   EXPECT_GT(fps, 0);
   // Half the measured frames took at least the median: that much of the run was frame work.
@@ -196,6 +196,7 @@ TEST(CommandLine, StatsEndsTheRunWithWhatItsFramesCost) {
   EXPECT_LE(median, high);
   EXPECT_LE(high, most);
   EXPECT_GT(cpuMean, 0);
+  EXPECT_GE(allThreads, cpuMean * 29 / 30) << "every thread's time holds the game thread's";
 }
 
 }  // namespace
