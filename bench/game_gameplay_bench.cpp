@@ -2,7 +2,8 @@
 // loading it at level 1 (from a cold asset cache, as from the menu, and warm, as a retry), and its
 // frames while the player rides and fights through content/scenes/test/gameplay_ride_fight.input.json
 // (GAMEPLAY_BENCH_INPUT=file plays another script). Frames while the game stands (a result dialog,
-// the pause) are left out of the frame figures. Run it on one core, as the game's frame runs:
+// the pause) are left out of the frame figures; bike_frames and robot_frames count the measured
+// frames with only /Player/Bike or only /Player/Robot out. Run it on one core, as the game's frame runs:
 //   taskset -c 2 build/release/bench/game_bench
 
 #include <benchmark/benchmark.h>
@@ -23,6 +24,7 @@
 #include "core/preferences.h"
 #include "platform/app/engine.h"
 #include "platform/content/asset.h"
+#include "platform/core/game_object.h"
 #include "platform/input/input_script.h"
 #include "platform/scene/build_list.h"
 #include "platform/scene/scene.h"
@@ -136,6 +138,11 @@ BENCHMARK(BM_GamePlayLoadLevelOneCold)->Unit(benchmark::kMillisecond)->Iteration
 void BM_GamePlayLoadLevelOneWarm(benchmark::State& state) { LoadLevelOne(state, false); }
 BENCHMARK(BM_GamePlayLoadLevelOneWarm)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+bool IsOut(const std::string& path) {
+  const GameObject* form = SceneManager::GetActiveScene().FindPath(path);
+  return form && form->activeInHierarchy();
+}
+
 // One iteration plays the whole script in a new game; each running frame's wall and thread CPU
 // time is kept (the first one measured, as in --stats, is left out).
 void BM_GamePlayFrameRidingAndFighting(benchmark::State& state) {
@@ -146,6 +153,8 @@ void BM_GamePlayFrameRidingAndFighting(benchmark::State& state) {
   RegisterGameTypes();
   FrameTimings timings;
   long standing = 0;
+  // Which form was out, so a script whose transform presses missed shows it.
+  long bikeFrames = 0, robotFrames = 0;
   std::unique_ptr<Game> game;
   for (auto _ : state) {
     state.PauseTiming();
@@ -173,6 +182,9 @@ void BM_GamePlayFrameRidingAndFighting(benchmark::State& state) {
       timings.BeginFrame();
       game->engine().Tick(kFrame);
       timings.EndFrame();
+      const bool bike = IsOut("/Player/Bike"), robot = IsOut("/Player/Robot");
+      bikeFrames += bike && !robot;
+      robotFrames += robot && !bike;
     }
   }
   const FrameTimings::Figures figures = timings.figures();
@@ -183,6 +195,8 @@ void BM_GamePlayFrameRidingAndFighting(benchmark::State& state) {
   state.counters["median_cpu_ms"] = figures.medianCpuMs;
   state.counters["frames"] = static_cast<double>(figures.frames);
   state.counters["standing_frames"] = static_cast<double>(standing);
+  state.counters["bike_frames"] = static_cast<double>(bikeFrames);
+  state.counters["robot_frames"] = static_cast<double>(robotFrames);
 }
 BENCHMARK(BM_GamePlayFrameRidingAndFighting)->Unit(benchmark::kMillisecond)->Iterations(2);
 

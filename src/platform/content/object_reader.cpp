@@ -88,8 +88,9 @@ void ObjectReader::ReadPose(GameObject& object, const Json& j) {
 void ObjectReader::ReadTagAndLayer(GameObject& object, const Json& j) {
   if (j.contains("tag")) {
     auto scope = ctx_.Enter("tag");
-    if (j["tag"].is_string() && !j["tag"].get_ref<const std::string&>().empty()) object.SetTag(j["tag"].get<std::string>());
-    else ctx_.Expected("a tag name", j["tag"]);
+    const Json& tag = j["tag"];
+    if (tag.is_string() && !tag.get_ref<const std::string&>().empty()) object.SetTag(tag.get<std::string>());
+    else ctx_.Expected("a tag name", tag);
   }
   if (j.contains("layer")) {
     auto scope = ctx_.Enter("layer");
