@@ -8,8 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +28,7 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/time/time.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -39,23 +38,6 @@ constexpr double kScriptSeconds = 40;
 double Since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
-
-// The saved progress of a run goes to a folder of its own, removed at exit.
-class DataFolder {
- public:
-  DataFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "transformer-gameplay-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~DataFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 EngineConfig GameConfig(const std::filesystem::path& data) {
   EngineConfig config;
@@ -90,7 +72,7 @@ class Game {
   Engine& engine() { return engine_; }
 
  private:
-  DataFolder data_;
+  ScratchDir data_;  // the run's saved progress, removed with it
   GameSystems systems_;
   Engine engine_;  // after the systems, so it goes first
   int scene_ = -1;
