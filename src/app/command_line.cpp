@@ -46,7 +46,7 @@ std::string Usage() {
          "                   [--seconds S | --frames N] [--seed N] [--dump /OBJECT:Component.field,...]\n"
          "                   [--dump-every N] [--data-dir DIR] [--screenshot FILE] [--validate-content]\n"
          "                   [--describe TYPE] [--fullscreen] [--size WxH] [--record FILE]\n"
-         "                   [--log-level error|warning|info|debug] [--help] [--version]\n"
+         "                   [--log-level error|warning|info|debug] [--stats] [--help] [--version]\n"
          "       transformer --bench chasers [--enemies N] [--frames F] [--rays 0|1]\n"
          "\n"
          "  --dump SPEC,...   fields printed as one JSON line at the end (and every N frames with\n"
@@ -60,7 +60,10 @@ std::string Usage() {
          "                    assets come from the content folder; --validate-content checks it too\n"
          "  --log-level L     the least important log lines the terminal shows (default warning: warnings\n"
          "                    and errors); each line starts with the frame and the game time,\n"
-         "                    \"[frame 120 t=2.00] warning: ...\"\n";
+         "                    \"[frame 120 t=2.00] warning: ...\"\n"
+         "  --stats           at the end, one line of what the frames cost: frames per second, the\n"
+         "                    median and 95th-percentile frame work (the wait for the next frame left\n"
+         "                    out) and the game thread's CPU time per frame\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -131,6 +134,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
          if (level) cl.logLevel = *level;
          return level.has_value();
        }, "error, warning, info or debug"}},
+      {"--stats", {false, [&](const std::string&) { return cl.stats = true; }, ""}},
       {"--help", {false, [&](const std::string&) { return cl.help = true; }, ""}},
       {"--version", {false, [&](const std::string&) { return cl.version = true; }, ""}},
   };

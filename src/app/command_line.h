@@ -27,6 +27,7 @@ struct CommandLine {
   bool fullscreen = false;
   std::optional<std::pair<int, int>> size;
   Debug::Level logLevel = Debug::Level::Warning;  // the least important log lines the terminal shows
+  bool stats = false;  // print what the frames cost at the end of the run
   bool help = false;
   bool version = false;
   // Stress benchmarks: --bench NAME [--enemies N] [--rays 0|1] (with --frames).

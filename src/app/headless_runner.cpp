@@ -1,7 +1,9 @@
 #include "app/headless_runner.h"
 
 #include <iostream>
+#include <optional>
 
+#include "app/frame_timings.h"
 #include "app/game_systems.h"
 #include "app/log_stamp.h"
 #include "app/run_inputs.h"
@@ -41,10 +43,15 @@ int RunGame(const CommandLine& options, const std::filesystem::path& executable)
   }
 
   DumpPrinter dump(specs, options.dumpEvery);
+  std::optional<FrameTimings> timings;
+  if (options.stats) timings.emplace();
   for (long frame = 1; frame <= frames && !Application::quitRequested(); ++frame) {
+    if (timings) timings->BeginFrame();
     engine.Tick(TargetFrameTime());
+    if (timings) timings->EndFrame();
     dump.AfterFrame(frame);
   }
   dump.AtEnd();
+  if (timings) std::cout << timings->Summary() << '\n';
   return 0;
 }

@@ -1,9 +1,11 @@
 #include "app/window_runner.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <optional>
 
+#include "app/frame_timings.h"
 #include "app/game_systems.h"
 #include "app/log_stamp.h"
 #include "app/run_inputs.h"
@@ -17,6 +19,7 @@
 #include "platform/render/frame_pacer.h"
 #include "platform/render/input_recorder.h"
 #include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/scene/scene_manager.h"
 
@@ -42,6 +45,17 @@ GameSettings SettingsAtExit(GameSettings settings, const Window& window, const R
     settings.windowHeight = std::clamp(window.size().height, GameSettings::kMinHeight, GameSettings::kMaxSide);
   }
   return settings;
+}
+
+// The --stats line of what the renderer drew in the last frame and its own share of the CPU.
+std::string RenderSummary(const FrameStats& last, double ownMs, long frames) {
+  char line[240];
+  std::snprintf(line, sizeof line,
+                "render: last frame %d draw calls (%d scene, %d shadow, %d UI), %d triangles, %d objects; "
+                "renderer's own CPU mean %.2f ms per frame",
+                last.drawCalls, last.sceneDrawCalls, last.shadowDrawCalls, last.uiDrawCalls, last.triangles,
+                last.instances + last.transparentItems, frames > 0 ? ownMs / static_cast<double>(frames) : 0.0);
+  return line;
 }
 
 }  // namespace
@@ -101,6 +115,10 @@ int RunWindowed(const CommandLine& options, const std::filesystem::path& executa
   if (!frameLimit && !options.screenshot.empty()) frameLimit = kScreenshotFrames;
   const bool wholeFrames = frameLimit.has_value() || recorder.has_value();
   DumpPrinter dump(specs, options.dumpEvery);
+  std::optional<FrameTimings> timings;
+  if (options.stats) timings.emplace();
+  double rendererOwnMs = 0;
+  long frames = 0;
   FramePacer pacer;
   float realDt = TargetFrameTime();
   for (long frame = 1; !frameLimit || frame <= *frameLimit; ++frame) {
@@ -113,7 +131,13 @@ int RunWindowed(const CommandLine& options, const std::filesystem::path& executa
       realDt = TargetFrameTime();
     }
     if (render.closeRequested() || Application::quitRequested()) break;
+    if (timings) timings->BeginFrame();
     engine.Tick(wholeFrames ? TargetFrameTime() : std::min(realDt, kLongestFrame));
+    if (timings) {
+      timings->EndFrame();
+      rendererOwnMs += render.renderer().stats().prepareMs;
+      ++frames;
+    }
     dump.AfterFrame(frame);
     realDt = static_cast<float>(pacer.Wait(PacedRate(settings.frameCap)));
   }
@@ -141,5 +165,9 @@ int RunWindowed(const CommandLine& options, const std::filesystem::path& executa
     if (!WriteSettings(atExit, settingsFile, error)) Debug::LogError("settings not saved: " + error);
   }
   dump.AtEnd();
+  if (timings) {
+    std::cout << timings->Summary() << '\n';
+    std::cout << RenderSummary(render.renderer().stats(), rendererOwnMs, frames) << '\n';
+  }
   return status;
 }

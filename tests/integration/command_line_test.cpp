@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -174,6 +175,28 @@ TEST(CommandLine, DumpPrintsTheNamedFieldsAsOneJsonLine) {
   const nlohmann::json line = nlohmann::json::parse(r.out);
   EXPECT_EQ(line["frame"], 5);
   EXPECT_TRUE(line.contains("/Main Camera:Camera.fieldOfView"));
+}
+
+TEST(CommandLine, StatsEndsTheRunWithWhatItsFramesCost) {
+  TempDir data;
+  const ProcessResult r = Game({"--headless", "--scene", "MainMenu", "--frames", "30", "--stats"}, data.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.out.rfind("stats: 30 frames in ", 0), 0u) << r.out;
+  double seconds = 0, fps = 0, median = 0, high = 0, most = 0, cpuMedian = 0, cpuMean = 0, allThreads = 0;
+  ASSERT_EQ(std::sscanf(r.out.c_str(),
+                        "stats: 30 frames in %lf s, %lf fps; frame work median %lf ms, 95%% %lf ms, max %lf ms; "
+                        "game thread CPU median %lf ms, mean %lf ms per frame; all threads %lf ms per frame",
+                        &seconds, &fps, &median, &high, &most, &cpuMedian, &cpuMean, &allThreads),
+            8)
+      << r.out;
+  EXPECT_GT(fps, 0);
+  // Half the measured frames took at least the median: that much of the run was frame work.
+  EXPECT_LE(median * 14 / 1000, seconds + 0.005);
+  EXPECT_GT(median, 0);
+  EXPECT_LE(median, high);
+  EXPECT_LE(high, most);
+  EXPECT_GT(cpuMean, 0);
+  EXPECT_GE(allThreads, cpuMean * 29 / 30) << "every thread's time holds the game thread's";
 }
 
 }  // namespace

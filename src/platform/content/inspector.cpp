@@ -227,6 +227,7 @@ std::optional<Json> DescribeType(std::string_view typeName) {
     if (!f.hints.unit.empty()) field["unit"] = f.hints.unit;
     if (!f.hints.help.empty()) field["help"] = f.hints.help;
     if (f.hints.separator) field["separator"] = *f.hints.separator;
+    if (!f.hints.excludes.empty()) field["excludes"] = f.hints.excludes;
     if (f.readOnly) field["readOnly"] = true;
     fields.push_back(std::move(field));
   }

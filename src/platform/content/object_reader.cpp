@@ -22,19 +22,18 @@ bool IsOneOf(const std::string& key, const char* const (&keys)[N]) {
 ObjectReader::ObjectReader(ReadContext& ctx, BuildProgress progress, std::size_t total)
     : ctx_(ctx), progress_(std::move(progress)), total_(total) {}
 
-void ObjectReader::ReadList(const Json& list, const std::function<void(std::unique_ptr<GameObject>)>& add) {
+void ObjectReader::ReadList(const Json& list, const std::function<void(std::unique_ptr<GameObject>)>& add,
+                            SiblingNames taken) {
   if (!list.is_array()) return ctx_.Expected("an array of objects", list);
-  std::map<std::string, std::string> firstAt;  // name -> pointer of the first sibling with it
   for (std::size_t i = 0; i < list.size(); ++i) {
     auto scope = ctx_.Enter(i);
     std::unique_ptr<GameObject> object = ReadObject(list[i]);
     if (!object) continue;
-    const std::string here = ctx_.pointer();
-    auto [it, first] = firstAt.try_emplace(object->name(), here);
+    auto [it, first] = taken.try_emplace(object->name(), "at " + ctx_.pointer());
     if (!first) {
       std::optional<ReadContext::Scope> nameScope;
       if (list[i].contains("name")) nameScope.emplace(ctx_, std::string("name"));
-      ctx_.Error("duplicate name " + QuoteJson(object->name()) + " among siblings (also at " + it->second +
+      ctx_.Error("duplicate name " + QuoteJson(object->name()) + " among siblings (also " + it->second +
                  "); object paths must be unique");
     }
     add(std::move(object));
@@ -86,6 +85,26 @@ void ObjectReader::ReadPose(GameObject& object, const Json& j) {
   }
 }
 
+void ObjectReader::ReadTagAndLayer(GameObject& object, const Json& j) {
+  if (j.contains("tag")) {
+    auto scope = ctx_.Enter("tag");
+    const Json& tag = j["tag"];
+    if (tag.is_string() && !tag.get_ref<const std::string&>().empty()) object.SetTag(tag.get<std::string>());
+    else ctx_.Expected("a tag name", tag);
+  }
+  if (j.contains("layer")) {
+    auto scope = ctx_.Enter("layer");
+    const Json& layer = j["layer"];
+    if (!layer.is_string()) {
+      ctx_.Expected("a layer name", layer);
+    } else if (auto number = Layers::Find(layer.get_ref<const std::string&>())) {
+      object.SetLayer(*number);
+    } else {
+      ctx_.Error("unknown layer " + layer.dump());
+    }
+  }
+}
+
 std::unique_ptr<GameObject> ObjectReader::ReadPlainObject(const Json& j, bool prefabRoot) {
   auto object = std::make_unique<GameObject>();
   if (prefabRoot) ctx_.linkBase = object.get();
@@ -98,22 +117,7 @@ std::unique_ptr<GameObject> ObjectReader::ReadPlainObject(const Json& j, bool pr
   if (j.contains("name")) ReadName(*object, j);
   else ctx_.Error("missing \"name\"");
 
-  if (j.contains("tag")) {
-    auto scope = ctx_.Enter("tag");
-    if (j["tag"].is_string() && !j["tag"].get_ref<const std::string&>().empty()) object->SetTag(j["tag"].get<std::string>());
-    else ctx_.Expected("a tag name", j["tag"]);
-  }
-  if (j.contains("layer")) {
-    auto scope = ctx_.Enter("layer");
-    const Json& layer = j["layer"];
-    if (!layer.is_string()) {
-      ctx_.Expected("a layer name", layer);
-    } else if (auto number = Layers::Find(layer.get_ref<const std::string&>())) {
-      object->SetLayer(*number);
-    } else {
-      ctx_.Error("unknown layer " + layer.dump());
-    }
-  }
+  ReadTagAndLayer(*object, j);
   ReadPose(*object, j);
 
   if (j.contains("components")) {
@@ -165,6 +169,9 @@ void ObjectReader::ReadComponent(GameObject& object, const Json& j) {
       ctx_.Error("unknown field " + QuoteJson(key) + " of " + type->name);
       continue;
     }
+    for (const std::string& other : field->hints.excludes)
+      if (j.contains(other))
+        ctx_.Error("give either " + QuoteJson(key) + " or " + QuoteJson(other) + " of " + type->name + ", not both");
     ReadComponentField(component, *type, *field, value);
   }
 }

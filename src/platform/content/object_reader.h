@@ -25,9 +25,12 @@ class ObjectReader {
   /// `total` is the number of objects expected, for progress (0: no progress reports).
   ObjectReader(ReadContext& ctx, BuildProgress progress, std::size_t total);
 
+  /// Sibling names already taken, each with where it was given ("at /objects/0").
+  using SiblingNames = std::map<std::string, std::string>;
   /// Reads an "objects" or "children" array at the current pointer; each object goes to `add`.
-  /// Sibling names must be unique (object paths are how links find them).
-  void ReadList(const Json& list, const std::function<void(std::unique_ptr<GameObject>)>& add);
+  /// Sibling names must be unique, also against `taken` (object paths are how links find them).
+  void ReadList(const Json& list, const std::function<void(std::unique_ptr<GameObject>)>& add,
+                SiblingNames taken = {});
   /// Builds a prefab's root object from its own file ("./" links are relative to that root).
   std::unique_ptr<GameObject> ReadPrefab(const Prefab& prefab);
 
@@ -36,6 +39,7 @@ class ObjectReader {
   std::unique_ptr<GameObject> ReadPlainObject(const Json& j, bool prefabRoot);
   std::unique_ptr<GameObject> ReadInstance(const Json& j);
   void ReadName(GameObject& object, const Json& j);
+  void ReadTagAndLayer(GameObject& object, const Json& j);
   void ReadPose(GameObject& object, const Json& j);
   void ReadComponent(GameObject& object, const Json& j);
   void ReadEnabled(Component& component, const TypeDescription& type, const Json& value);
@@ -43,6 +47,7 @@ class ObjectReader {
   void ReadComponentField(Component& component, const TypeDescription& type, const FieldInfo& field,
                           const Json& value);
   void ApplyOverrides(GameObject& root, const Json& set, const std::string& prefabPath);
+  void AddInstanceChildren(GameObject& root, const Json& children, const std::string& prefabPath);
   void ApplyOverride(GameObject& root, const std::string& key, const Json& value, const std::string& prefabPath);
   void CountBuilt();
 

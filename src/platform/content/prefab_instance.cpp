@@ -1,5 +1,8 @@
-// Prefab instances in scene and prefab files: {"prefab": "prefabs/x.json", "name", pose keys,
-// "active", "set": {"Type.field": value, "Child/Path:Type.field": value}}.
+// Prefab instances in scene and prefab files: {"prefab": "prefabs/x.json", "name", "tag", "layer",
+// pose keys, "active", "set": {"Type.field": value, "Child/Path:Type.field": value}, "children": [...]}.
+// Tag and layer replace the prefab root's own (its children keep theirs); children are added
+// under the root after the prefab's own. Inside an instance, "./" links (in "set" values and in
+// the added children) are relative to the instance's root.
 
 #include <algorithm>
 
@@ -10,7 +13,8 @@
 
 namespace {
 
-constexpr const char* kInstanceKeys[] = {"prefab", "name", "active", "position", "rotation", "scale", "set"};
+constexpr const char* kInstanceKeys[] = {"prefab", "name", "tag", "layer", "active",
+                                         "position", "rotation", "scale", "set", "children"};
 
 bool IsInstanceKey(const std::string& key) {
   return std::find_if(std::begin(kInstanceKeys), std::end(kInstanceKeys), [&](const char* k) { return key == k; }) !=
@@ -39,7 +43,7 @@ std::size_t CountOne(const Json& object, std::vector<std::string>& stack) {
     stack.push_back(path);
     const std::size_t count = CountOne(*root, stack);
     stack.pop_back();
-    return count;
+    return count + (object.contains("children") ? CountIn(object["children"], stack) : 0);
   }
   return 1 + (object.contains("children") ? CountIn(object["children"], stack) : 0);
 }
@@ -102,8 +106,8 @@ std::unique_ptr<GameObject> ObjectReader::ReadInstance(const Json& j) {
   for (const auto& [key, value] : j.items()) {
     if (IsInstanceKey(key)) continue;
     auto scope = ctx_.Enter(key);
-    ctx_.Error("unknown key " + QuoteJson(key) + " (a prefab instance has prefab, name, active, position, rotation, "
-               "scale and set)");
+    ctx_.Error("unknown key " + QuoteJson(key) + " (a prefab instance has prefab, name, tag, layer, active, position, "
+               "rotation, scale, set and children)");
   }
   std::string path;
   std::shared_ptr<const Prefab> prefab;
@@ -131,12 +135,28 @@ std::unique_ptr<GameObject> ObjectReader::ReadInstance(const Json& j) {
   if (!root) return nullptr;
 
   if (j.contains("name")) ReadName(*root, j);
+  ReadTagAndLayer(*root, j);
   ReadPose(*root, j);
   if (j.contains("set")) {
     auto scope = ctx_.Enter("set");
     ApplyOverrides(*root, j["set"], path);
   }
+  // After the overrides, so "set" speaks of the prefab's own objects only.
+  if (j.contains("children")) {
+    auto scope = ctx_.Enter("children");
+    AddInstanceChildren(*root, j["children"], path);
+  }
   return root;
+}
+
+void ObjectReader::AddInstanceChildren(GameObject& root, const Json& children, const std::string& prefabPath) {
+  SiblingNames taken;
+  for (std::size_t i = 0; i < root.transform()->childCount(); ++i)
+    taken.emplace(root.transform()->GetChild(i)->gameObject()->name(), "in " + prefabPath);
+  GameObject* const savedBase = ctx_.linkBase;
+  ctx_.linkBase = &root;
+  ReadList(children, [&root](std::unique_ptr<GameObject> child) { root.AddChild(std::move(child)); }, std::move(taken));
+  ctx_.linkBase = savedBase;
 }
 
 void ObjectReader::ApplyOverrides(GameObject& root, const Json& set, const std::string& prefabPath) {

@@ -73,6 +73,11 @@ class FieldBuilder {
     attribute.ApplyTo(*this);
     return *this;
   }
+  /// Fields a component in a file may not give together with this one.
+  FieldBuilder& Excludes(std::vector<std::string> others) {
+    field_.hints.excludes = std::move(others);
+    return *this;
+  }
 
  private:
   FieldInfo& field_;

@@ -28,6 +28,9 @@ struct FieldHints {
   std::string help;
   /// A heading drawn above the field (its title may be empty: a plain rule), grouping the fields after it.
   std::optional<std::string> separator;
+  /// Other fields of the same component that say the same thing another way (a mesh file or a
+  /// built-in shape): a file may give only one of them.
+  std::vector<std::string> excludes;
 };
 
 struct FieldInfo {

@@ -15,6 +15,7 @@ const char* NameOf(PrimitiveType type) {
     case PrimitiveType::Plane: return "Plane";
     case PrimitiveType::Quad: return "Quad";
     case PrimitiveType::Wedge: return "Wedge";
+    case PrimitiveType::Tabletop: return "Tabletop";
     case PrimitiveType::None: break;
   }
   return "None";

@@ -183,6 +183,24 @@ std::shared_ptr<Mesh> Wedge() {
   return b.Finish("Wedge");
 }
 
+// A jump for wheels: a slope up over the -z quarter, a flat top over the middle half, a slope
+// down over the +z quarter.
+std::shared_ptr<Mesh> Tabletop() {
+  Builder b;
+  const Vector3 lowLeft{-0.5f, -0.5f, -0.5f}, lowRight{0.5f, -0.5f, -0.5f};
+  const Vector3 backLeft{-0.5f, -0.5f, 0.5f}, backRight{0.5f, -0.5f, 0.5f};
+  const Vector3 topFrontLeft{-0.5f, 0.5f, -0.25f}, topFrontRight{0.5f, 0.5f, -0.25f};
+  const Vector3 topBackLeft{-0.5f, 0.5f, 0.25f}, topBackRight{0.5f, 0.5f, 0.25f};
+  Face(b, {lowLeft, topFrontLeft, topFrontRight, lowRight}, {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+  Face(b, {topFrontLeft, topBackLeft, topBackRight, topFrontRight}, {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+  Face(b, {topBackLeft, backLeft, backRight, topBackRight}, {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+  Face(b, {lowLeft, lowRight, backRight, backLeft}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  // The sides, textured by depth and height.
+  Face(b, {lowRight, topFrontRight, topBackRight, backRight}, {{0, 0}, {0.25f, 1}, {0.75f, 1}, {1, 0}});
+  Face(b, {lowLeft, backLeft, topBackLeft, topFrontLeft}, {{0, 0}, {1, 0}, {0.75f, 1}, {0.25f, 1}});
+  return b.Finish("Tabletop");
+}
+
 }  // namespace
 
 std::shared_ptr<Mesh> MakePrimitiveMesh(PrimitiveType type) {
@@ -195,6 +213,7 @@ std::shared_ptr<Mesh> MakePrimitiveMesh(PrimitiveType type) {
     case PrimitiveType::Plane: return Plane();
     case PrimitiveType::Quad: return Quad();
     case PrimitiveType::Wedge: return Wedge();
+    case PrimitiveType::Tabletop: return Tabletop();
   }
   return nullptr;
 }
@@ -202,7 +221,7 @@ std::shared_ptr<Mesh> MakePrimitiveMesh(PrimitiveType type) {
 std::shared_ptr<Mesh> SharedPrimitiveMesh(PrimitiveType type) {
   // Scenes may be built on the loading thread.
   static std::mutex mutex;
-  static std::array<std::shared_ptr<Mesh>, 8> shared;
+  static std::array<std::shared_ptr<Mesh>, static_cast<std::size_t>(PrimitiveType::Tabletop) + 1> shared;
   std::lock_guard lock(mutex);
   auto& mesh = shared[static_cast<std::size_t>(type)];
   if (!mesh && type != PrimitiveType::None) mesh = MakePrimitiveMesh(type);

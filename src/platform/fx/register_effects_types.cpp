@@ -25,7 +25,7 @@ void RegisterEnums(Registry& r) {
                         {{"None", PrimitiveType::None}, {"Sphere", PrimitiveType::Sphere},
                          {"Capsule", PrimitiveType::Capsule}, {"Cylinder", PrimitiveType::Cylinder},
                          {"Cube", PrimitiveType::Cube}, {"Plane", PrimitiveType::Plane}, {"Quad", PrimitiveType::Quad},
-                         {"Wedge", PrimitiveType::Wedge}});
+                         {"Wedge", PrimitiveType::Wedge}, {"Tabletop", PrimitiveType::Tabletop}});
   r.Enum<ParticleSimulationSpace>("ParticleSimulationSpace", {{"Local", ParticleSimulationSpace::Local},
                                                               {"World", ParticleSimulationSpace::World}});
   r.Enum<ParticleShapeType>("ParticleShapeType",

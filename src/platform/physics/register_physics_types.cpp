@@ -1,6 +1,7 @@
 #include "platform/physics/register_physics_types.h"
 
 #include "platform/content/registry.h"
+#include "platform/fx/register_effects_types.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/configurable_joint.h"
@@ -12,6 +13,7 @@
 
 void RegisterPhysicsTypes() {
   static const bool registered = [] {
+    RegisterEffectsTypes();  // mesh colliders read mesh files and built-in shapes
     Registry& r = Registry::Global();
     // Enums and records first: the components' fields name them.
     r.Enum<ForceMode>("ForceMode", {{"Force", ForceMode::Force},

@@ -1,5 +1,5 @@
 // Prefab instances in scene files: their own keys, overrides of the root's and children's
-// fields, prefabs inside prefabs, and building a prefab on its own.
+// fields, children added to an instance, prefabs inside prefabs, and building a prefab on its own.
 
 #include <gtest/gtest.h>
 
@@ -57,6 +57,51 @@ TEST_F(PrefabTest, OverridesReachTheRootAndChildrenByPath) {
   EXPECT_EQ(Read("/Turret/Barrel/Tip:Gauge.count"), 12);
   EXPECT_EQ(Read("/Turret/Barrel/Tip:Gauge.enabled"), false);
   EXPECT_EQ(Read("/Turret/Barrel:Transform.localPosition"), Json::parse("[0, 1, 0]"));
+}
+
+TEST_F(PrefabTest, AnInstanceTagAndLayerReplaceTheRootsOnly) {
+  Scene& scene = Run(R"({"objects": [
+    {"prefab": "prefabs/turret.json", "name": "Ally", "tag": "Player", "layer": "Ragdoll"},
+    {"prefab": "prefabs/turret.json", "name": "Foe"}]})");
+  const GameObject* ally = scene.FindPath("/Ally");
+  EXPECT_EQ(ally->tag(), "Player");
+  EXPECT_EQ(ally->layer(), 8);
+  EXPECT_EQ(scene.FindPath("/Ally/Barrel")->tag(), "Untagged");
+  EXPECT_EQ(scene.FindPath("/Ally/Barrel")->layer(), 0);
+  EXPECT_EQ(scene.FindPath("/Foe")->tag(), "Enemy");  // the prefab's own, untouched by the other instance
+  EXPECT_EQ(scene.FindPath("/Foe")->layer(), 0);
+}
+
+TEST_F(PrefabTest, ChildrenAddedToAnInstanceFollowThePrefabsOwnAndLinkFromTheInstance) {
+  Scene& scene = Run(R"({"objects": [
+    {"name": "Elsewhere"},
+    {"prefab": "prefabs/turret.json", "set": {"Barrel:Health.lives": 7}, "children": [
+      {"name": "Sign", "position": [0, 3, 0], "components": [
+        {"type": "Gauge", "spot": {"ref": "./Barrel/Tip"}, "other": {"ref": "/Elsewhere"}}]},
+      {"prefab": "prefabs/turret.json", "name": "Escort", "tag": "Player"}]}]})");
+  const Transform* root = scene.FindPath("/Turret")->transform();
+  ASSERT_EQ(root->childCount(), 3u);
+  EXPECT_EQ(root->GetChild(0)->gameObject()->name(), "Barrel");
+  EXPECT_EQ(root->GetChild(1)->gameObject()->name(), "Sign");
+  EXPECT_EQ(root->GetChild(2)->gameObject()->name(), "Escort");
+  const Gauge* sign = scene.FindPath("/Turret/Sign")->GetComponent<Gauge>();
+  EXPECT_EQ(sign->spot.get(), scene.FindPath("/Turret/Barrel/Tip")->transform());
+  EXPECT_EQ(sign->other.get(), scene.FindPath("/Elsewhere"));
+  EXPECT_EQ(Read("/Turret/Barrel:Health.lives"), 7);
+  EXPECT_EQ(Read("/Turret/Escort/Barrel:Health.lives"), 9);  // the prefab's, not the outer override
+  EXPECT_EQ(scene.FindPath("/Turret/Escort")->tag(), "Player");
+  // The escort's own "./" link stays inside the escort.
+  EXPECT_EQ(scene.FindPath("/Turret/Escort")->GetComponent<Gauge>()->points.at(0).SpawnPoint.get(),
+            scene.FindPath("/Turret/Escort/Barrel")->transform());
+  EXPECT_EQ(scene.objectCount(), 1u + 3u + 1u + 3u);
+}
+
+TEST_F(PrefabTest, AVariantsAddedChildrenLinkFromTheVariantsRoot) {
+  folder.Write("prefabs/signed_turret.json", R"({"prefab": "prefabs/turret.json", "name": "Signed", "children": [
+    {"name": "Sign", "components": [{"type": "Gauge", "spot": {"ref": "./Barrel"}}]}]})");
+  Scene& scene = Run(R"({"objects": [{"prefab": "prefabs/signed_turret.json"}]})");
+  EXPECT_EQ(scene.FindPath("/Signed/Sign")->GetComponent<Gauge>()->spot.get(),
+            scene.FindPath("/Signed/Barrel")->transform());
 }
 
 TEST_F(PrefabTest, AnOverriddenLinkFieldKeepsOnlyTheOverride) {

@@ -74,6 +74,15 @@ TEST_F(ValidateTest, ABrokenCopyReportsEveryError) {
   EXPECT_EQ(errors.all()[1].ToString(), R"(prefabs/spare.json:/components/0/type: unknown component type "Nope")");
 }
 
+TEST_F(ValidateTest, AnInstancesTagLayerAndAddedChildrenAreCheckedInPrefabFilesToo) {
+  folder_.Write("prefabs/yard.json", R"({"name": "Yard", "children": [
+    {"prefab": "prefabs/spare.json", "layer": "Menus", "children": [{"name": "Sign", "tag": 3}]}]})");
+  const LoadErrors errors = ValidateContent();
+  ASSERT_EQ(errors.size(), 2u) << errors.ToString();
+  EXPECT_EQ(errors.all()[0].ToString(), R"(prefabs/yard.json:/children/0/layer: unknown layer "Menus")");
+  EXPECT_EQ(errors.all()[1].ToString(), "prefabs/yard.json:/children/0/children/0/tag: expected a tag name, got 3");
+}
+
 TEST_F(ValidateTest, ABrokenBuildListIsReported) {
   folder_.Write("build.json", R"({"scenes": ["scenes/MainMenu.json", "scenes/Missing.json"]})");
   const LoadErrors errors = ValidateContent();

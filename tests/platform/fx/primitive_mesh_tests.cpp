@@ -30,6 +30,7 @@ const ShapeCase kShapes[] = {
     {PrimitiveType::Plane, "Plane", {5, 0, 5}, false, 0, Vec3::up},
     {PrimitiveType::Quad, "Quad", {0.5f, 0.5f, 0}, false, 0, Vec3::back},
     {PrimitiveType::Wedge, "Wedge", {0.5f, 0.5f, 0.5f}, true, 0.5, {}},
+    {PrimitiveType::Tabletop, "Tabletop", {0.5f, 0.5f, 0.5f}, true, 0.75, {}},
 };
 
 TEST(PrimitiveMeshes, ShapesAreSizedClosedAndFaceOut) {
