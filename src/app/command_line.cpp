@@ -46,7 +46,8 @@ std::string Usage() {
          "                   [--seconds S | --frames N] [--seed N] [--dump /OBJECT:Component.field,...]\n"
          "                   [--dump-every N] [--data-dir DIR] [--screenshot FILE] [--validate-content]\n"
          "                   [--describe TYPE] [--fullscreen] [--size WxH] [--record FILE]\n"
-         "                   [--log-level error|warning|info|debug] [--help] [--version]\n"
+         "                   [--log-level error|warning|info|debug] [--platform desktop|phone]\n"
+         "                   [--help] [--version]\n"
          "       transformer --bench chasers [--enemies N] [--frames F] [--rays 0|1]\n"
          "\n"
          "  --dump SPEC,...   fields printed as one JSON line at the end (and every N frames with\n"
@@ -60,7 +61,9 @@ std::string Usage() {
          "                    assets come from the content folder; --validate-content checks it too\n"
          "  --log-level L     the least important log lines the terminal shows (default warning: warnings\n"
          "                    and errors); each line starts with the frame and the game time,\n"
-         "                    \"[frame 120 t=2.00] warning: ...\"\n";
+         "                    \"[frame 120 t=2.00] warning: ...\"\n"
+         "  --platform P      run as on a desktop (the default) or as on a phone, where the back key\n"
+         "                    (Escape) opens the menu's exit dialog and leaves level select\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -131,6 +134,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
          if (level) cl.logLevel = *level;
          return level.has_value();
        }, "error, warning, info or debug"}},
+      {"--platform", {true, [&](const std::string& v) {
+         if (v == "desktop") cl.platform = RuntimePlatform::LinuxPlayer;
+         else if (v == "phone") cl.platform = RuntimePlatform::Android;
+         else return false;
+         return true;
+       }, "desktop or phone"}},
       {"--help", {false, [&](const std::string&) { return cl.help = true; }, ""}},
       {"--version", {false, [&](const std::string&) { return cl.version = true; }, ""}},
   };

@@ -2,6 +2,7 @@
 
 #include "camera/register_camera_types.h"
 #include "core/register_core_types.h"
+#include "frontend/register_frontend_types.h"
 #include "level/register_level_types.h"
 #include "platform/anim/register_animation_types.h"
 #include "platform/audio/register_audio_types.h"
@@ -28,4 +29,5 @@ void RegisterAllTypes() {
   RegisterHealthTypes();
   RegisterCameraTypes();
   RegisterShooterTypes();
+  RegisterFrontendTypes();
 }
