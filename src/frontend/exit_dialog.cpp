@@ -11,6 +11,7 @@ void ExitDialog::Describe(Fields<ExitDialog>& f) {
   f.Field("adsArray", &ExitDialog::adsArray).Help("the promotions; at least one");
   f.Field("random", &ExitDialog::random).Help("index of the promotion shown");
   f.Method("OnAdsButtonClick", &ExitDialog::OnAdsButtonClick);
+  f.Method("Close", &ExitDialog::Close);
 }
 
 void ExitDialog::OnEnable() {
@@ -26,3 +27,5 @@ void ExitDialog::OnAdsButtonClick() {
   if (random < 0 || static_cast<std::size_t>(random) >= adsArray.size()) return;
   GameLinks::Open(adsArray[static_cast<std::size_t>(random)]._url);
 }
+
+void ExitDialog::Close() { gameObject()->SetActive(false); }

@@ -23,6 +23,8 @@ class ExitDialog : public Script {
 
   void OnEnable() override;
   void OnAdsButtonClick();
+  /// The dialog's stay button: hides the dialog.
+  void Close();
 
   static void Describe(Fields<ExitDialog>& f);
 };

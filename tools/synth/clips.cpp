@@ -22,6 +22,8 @@ std::span<const Recipe> AllRecipes() {
       {"level_complete", &LevelComplete},
       {"level_failed", &LevelFailed},
       {"countdown", &Countdown},
+      {"ui_click", &UiClick},
+      {"menu_music_loop", &MenuMusic},
   };
   return recipes;
 }
