@@ -1,0 +1,86 @@
+// The content checks of the way in: level select offers exactly the gameplay scene's levels, each
+// button starting its own, and every address a front-end scene opens is a link name or an address
+// the game may open.
+
+#include "frontend/front_end_checks.h"
+#include "frontend/way_in_fixture.h"
+#include "level/register_level_types.h"
+
+namespace {
+
+std::string LevelButton(int index, int level) {
+  return R"({"name": "Level )" + std::to_string(index + 1) +
+         R"(", "components": [{"type": "Button", "onClick": [{"target": {"ref": "/Select", "component": "LevelSelect"},
+            "method": "PlayLevel", "arg": )" + std::to_string(level) + "}]}]}";
+}
+
+// A level select scene whose buttons call PlayLevel with these levels, and a front-end canvas.
+std::string LevelSelectScene(const std::vector<int>& buttonLevels, const std::string& iconLink,
+                             const std::string& promotions) {
+  std::string buttons, links;
+  for (std::size_t i = 0; i < buttonLevels.size(); ++i) {
+    buttons += (i ? ", " : "") + LevelButton(static_cast<int>(i), buttonLevels[i]);
+    links += std::string(i ? ", " : "") + R"({"ref": "/Levels/Level )" + std::to_string(i + 1) +
+             R"(", "component": "Button"})";
+  }
+  return R"({"objects": [
+    {"name": "Select", "components": [{"type": "LevelSelect", "LevelButtons": [)" + links + R"(]}]},
+    {"name": "Levels", "children": [)" + buttons + R"(]},
+    {"name": "Icons", "components": [{"type": "IconAds"}], "children": [
+      {"name": "Icon", "components": [{"type": "Button", "onClick": [{"target": {"ref": "/Icons", "component": "IconAds"},
+        "method": "ClickOnAd", "arg": ")" + iconLink + R"("}]}]}]},
+    {"name": "Exit", "active": false, "components": [{"type": "ExitDialog", "adsArray": [)" + promotions + R"(]}]}]})";
+}
+
+struct CheckCase {
+  const char* name;
+  std::vector<int> buttonLevels;
+  int gameplayLevels;
+  std::string iconLink;
+  std::string promotions;
+  std::vector<std::string> errors;  // pieces of the expected messages, in order
+};
+
+class FrontEndChecks : public WayInTest, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(FrontEndChecks, FindWhatDoesNotAgree) {
+  RegisterLevelTypes();
+  const CheckCase& c = GetParam();
+  content.Write("scenes/LevelSelect.json", LevelSelectScene(c.buttonLevels, c.iconLink, c.promotions));
+  std::string levels;
+  for (int i = 0; i < c.gameplayLevels; ++i) levels += i ? ", {}" : "{}";
+  content.Write("scenes/GamePlay.json", R"({"objects": [{"name": "LevelManager", "components": [
+    {"type": "LevelManager", "Levels": [)" + levels + "]}]}]}");
+  const LoadErrors errors = CheckFrontEndContent();
+  ASSERT_EQ(errors.size(), c.errors.size()) << errors.ToString();
+  for (std::size_t i = 0; i < c.errors.size(); ++i)
+    EXPECT_NE(errors.all()[i].ToString().find(c.errors[i]), std::string::npos) << errors.all()[i].ToString();
+}
+
+const std::string kOnePromotion = R"({"_url": "promoOne"})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FrontEndChecks,
+    ::testing::Values(
+        CheckCase{"Agree", {1, 2}, 2, "promoTwo", kOnePromotion, {}},
+        CheckCase{"AButtonTooMany", {1, 2, 3}, 2, "promoTwo", kOnePromotion,
+                  {"scenes/LevelSelect.json: LevelSelect on /Select has 3 level buttons, but GamePlay has 2 levels"}},
+        CheckCase{"AButtonStartsAnotherLevel", {1, 1}, 2, "promoTwo", kOnePromotion,
+                  {"level button 1 does not call PlayLevel(2)"}},
+        CheckCase{"AnIconWithNoAddress", {1}, 1, "promoNowhere", kOnePromotion,
+                  {"the button /Icons/Icon: \"promoNowhere\" is neither a name of links.json nor an address"}},
+        CheckCase{"AnIconWithAnAddress", {1}, 1, "https://direct.example/app", kOnePromotion, {}},
+        CheckCase{"AnExitDialogWithoutPromotions", {1}, 1, "promoOne", "",
+                  {"ExitDialog on /Exit: adsArray needs at least one promotion"}},
+        CheckCase{"APromotionThatRunsACommand", {1}, 1, "promoOne", R"({"_url": "sh -c reboot"})",
+                  {"ExitDialog on /Exit: \"sh -c reboot\" is neither"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WayInTest, ABrokenLinksFileIsReportedByTheChecks) {
+  content.Write("links.json", R"({"links": {"storePage": "ftp://x"}})");
+  const LoadErrors errors = CheckFrontEndContent();
+  EXPECT_NE(errors.ToString().find("links.json:/links/storePage"), std::string::npos) << errors.ToString();
+  EXPECT_NE(errors.ToString().find("missing the link \"privacyPolicyFallback\""), std::string::npos);
+}
+
+}  // namespace
