@@ -161,20 +161,18 @@ TEST_F(ExitDialogTest, EveryShowingDrawsAPromotionAndTheButtonOpensTheOneShown) 
   EXPECT_NE(std::count(drawn.begin(), drawn.end(), drawn.front()), 30) << "30 showings all drew one promotion";
 
   // The one seeded generator: the same seed draws the same promotions.
-  Random::InitState(0);
-  std::vector<int> again;
-  for (int showing = 0; showing < 30; ++showing) {
-    dialog->gameObject()->SetActive(true);
-    again.push_back(dialog->random);
-    dialog->gameObject()->SetActive(false);
-  }
-  Random::InitState(0);
-  std::vector<int> replay;
-  for (int showing = 0; showing < 30; ++showing) {
-    dialog->gameObject()->SetActive(true);
-    replay.push_back(dialog->random);
-    dialog->gameObject()->SetActive(false);
-  }
+  const auto drawsFromSeed = [this] {
+    Random::InitState(0);
+    std::vector<int> draws;
+    for (int showing = 0; showing < 30; ++showing) {
+      dialog->gameObject()->SetActive(true);
+      draws.push_back(dialog->random);
+      dialog->gameObject()->SetActive(false);
+    }
+    return draws;
+  };
+  const std::vector<int> again = drawsFromSeed();
+  const std::vector<int> replay = drawsFromSeed();
   EXPECT_EQ(again, replay);
 }
 
