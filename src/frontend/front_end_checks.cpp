@@ -10,6 +10,7 @@
 #include "frontend/exit_dialog.h"
 #include "frontend/game_links.h"
 #include "frontend/level_select.h"
+#include "frontend/main_menu.h"
 #include "frontend/privacy_script.h"
 #include "level/level_manager.h"
 #include "platform/app/application.h"
@@ -75,6 +76,23 @@ void CheckAddresses(const BuiltScene& built, LoadErrors& errors) {
     }
 }
 
+// On the screens of the way in every button answers with an interface sound: one of its bound
+// calls plays an AudioSource.
+void CheckButtonSounds(const BuiltScene& built, LoadErrors& errors) {
+  const bool wayIn = !AllOf<AssetsLoadingScript>(*built.scene).empty() || !AllOf<MainMenu>(*built.scene).empty() ||
+                     !AllOf<LevelSelect>(*built.scene).empty();
+  if (!wayIn) return;
+  for (const Button* button : AllOf<Button>(*built.scene)) {
+    bool sounds = false;
+    for (const MethodBinding& binding : button->onClick.bindings)
+      sounds = sounds || (binding.resolvedOn && binding.resolved && binding.resolvedOn->name == "AudioSource" &&
+                          binding.resolved->name == "Play");
+    if (!sounds)
+      errors.Add(built.file, "", "the button " + button->gameObject()->path() +
+                                     " makes no sound: bind an AudioSource's Play (the interface click) to its onClick");
+  }
+}
+
 // Level select offers exactly the gameplay scene's levels, each button starting its own.
 void CheckLevelButtons(const BuiltScene& built, const LevelManager* gameplay, LoadErrors& errors) {
   for (const LevelSelect* select : AllOf<LevelSelect>(*built.scene)) {
@@ -117,6 +135,7 @@ LoadErrors CheckFrontEndContent() {
   for (const BuiltScene& built : scenes) {
     CheckAddresses(built, errors);
     CheckLevelButtons(built, gameplay, errors);
+    CheckButtonSounds(built, errors);
   }
   return errors;
 }

@@ -8,26 +8,32 @@
 
 namespace {
 
-std::string LevelButton(int index, int level) {
-  return R"({"name": "Level )" + std::to_string(index + 1) +
-         R"(", "components": [{"type": "Button", "onClick": [{"target": {"ref": "/Select", "component": "LevelSelect"},
-            "method": "PlayLevel", "arg": )" + std::to_string(level) + "}]}]}";
+// A level button; level 0 makes one that only plays the click.
+std::string LevelButton(int index, int level, bool sound) {
+  const std::string click = R"({"target": {"ref": "/Click", "component": "AudioSource"}, "method": "Play"})";
+  const std::string play = R"({"target": {"ref": "/Select", "component": "LevelSelect"}, "method": "PlayLevel", "arg": )" +
+                           std::to_string(level) + "}";
+  return R"({"name": "Level )" + std::to_string(index + 1) + R"(", "components": [{"type": "Button", "onClick": [)" +
+         (sound ? click + ", " : std::string()) + play + "]}]}";
 }
 
 // A level select scene whose buttons call PlayLevel with these levels, and a front-end canvas.
 std::string LevelSelectScene(const std::vector<int>& buttonLevels, const std::string& iconLink,
-                             const std::string& promotions) {
+                             const std::string& promotions, bool sounds) {
   std::string buttons, links;
   for (std::size_t i = 0; i < buttonLevels.size(); ++i) {
-    buttons += (i ? ", " : "") + LevelButton(static_cast<int>(i), buttonLevels[i]);
+    buttons += (i ? ", " : "") + LevelButton(static_cast<int>(i), buttonLevels[i], sounds || i > 0);
     links += std::string(i ? ", " : "") + R"({"ref": "/Levels/Level )" + std::to_string(i + 1) +
              R"(", "component": "Button"})";
   }
   return R"({"objects": [
+    {"name": "Click", "components": [{"type": "AudioSource", "playOnAwake": false}]},
     {"name": "Select", "components": [{"type": "LevelSelect", "LevelButtons": [)" + links + R"(]}]},
     {"name": "Levels", "children": [)" + buttons + R"(]},
     {"name": "Icons", "components": [{"type": "IconAds"}], "children": [
-      {"name": "Icon", "components": [{"type": "Button", "onClick": [{"target": {"ref": "/Icons", "component": "IconAds"},
+      {"name": "Icon", "components": [{"type": "Button", "onClick": [
+        {"target": {"ref": "/Click", "component": "AudioSource"}, "method": "Play"},
+        {"target": {"ref": "/Icons", "component": "IconAds"},
         "method": "ClickOnAd", "arg": ")" + iconLink + R"("}]}]}]},
     {"name": "Exit", "active": false, "components": [{"type": "ExitDialog", "adsArray": [)" + promotions + R"(]}]}]})";
 }
@@ -39,6 +45,7 @@ struct CheckCase {
   std::string iconLink;
   std::string promotions;
   std::vector<std::string> errors;  // pieces of the expected messages, in order
+  bool sounds = true;               // false: the first level button plays no click
 };
 
 class FrontEndChecks : public WayInTest, public ::testing::WithParamInterface<CheckCase> {};
@@ -46,7 +53,7 @@ class FrontEndChecks : public WayInTest, public ::testing::WithParamInterface<Ch
 TEST_P(FrontEndChecks, FindWhatDoesNotAgree) {
   RegisterLevelTypes();
   const CheckCase& c = GetParam();
-  content.Write("scenes/LevelSelect.json", LevelSelectScene(c.buttonLevels, c.iconLink, c.promotions));
+  content.Write("scenes/LevelSelect.json", LevelSelectScene(c.buttonLevels, c.iconLink, c.promotions, c.sounds));
   std::string levels;
   for (int i = 0; i < c.gameplayLevels; ++i) levels += i ? ", {}" : "{}";
   content.Write("scenes/GamePlay.json", R"({"objects": [{"name": "LevelManager", "components": [
@@ -73,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"AnExitDialogWithoutPromotions", {1}, 1, "promoOne", "",
                   {"ExitDialog on /Exit: adsArray needs at least one promotion"}},
         CheckCase{"APromotionThatRunsACommand", {1}, 1, "promoOne", R"({"_url": "sh -c reboot"})",
-                  {"ExitDialog on /Exit: \"sh -c reboot\" is neither"}}),
+                  {"ExitDialog on /Exit: \"sh -c reboot\" is neither"}},
+        CheckCase{"ASilentButton", {1}, 1, "promoOne", kOnePromotion,
+                  {"the button /Levels/Level 1 makes no sound"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WayInTest, ABrokenLinksFileIsReportedByTheChecks) {

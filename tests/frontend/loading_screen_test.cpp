@@ -86,6 +86,23 @@ TEST_F(LoadingScreenTest, AFirstTimePlayerLoadsOnlyAfterAnsweringAndADeclineIsRe
   EXPECT_EQ(activeScene(), "MainMenu") << "9 s after the answer: the disclaimer's second and 8 s of loading";
 }
 
+// A second start runs a second cycle beside the first: the lines go twice as fast, two bar timers
+// fill the bar in half the time, and the first cycle to run out opens the menu, at 4 s for 3 lines.
+TEST_F(LoadingScreenTest, StartingTwiceRunsTwoCyclesAndTheFirstToFinishOpensTheMenu) {
+  MakeStartScreen();
+  Tick();
+  loading->StartLoading();
+  loading->StartLoading();
+  EXPECT_EQ(tip->text, "two");
+  EXPECT_EQ(loading->i, 2);
+  Seconds(3.05f);
+  EXPECT_NEAR(bar->fillAmount(), 1.0f, 1e-4f);
+  Seconds(0.9f);
+  EXPECT_EQ(activeScene(), "Tap_to_play");
+  Seconds(0.2f);
+  EXPECT_EQ(activeScene(), "MainMenu");
+}
+
 TEST_F(LoadingScreenTest, NoLinesMeansNoCycleAndAnErrorLine) {
   PlayerStore().SetInt(AssetsLoadingScript::kConsentKey, 1);
   MakeStartScreen();
