@@ -1,6 +1,8 @@
 #include "frontend/front_end_checks.h"
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -48,31 +50,34 @@ std::vector<T*> AllOf(const Scene& scene) {
   return out;
 }
 
-void CheckAddress(const std::string& file, const std::string& where, const std::string& text, LoadErrors& errors) {
-  const std::string address = GameLinks::Address(text);
+using Links = std::map<std::string, std::string>;
+
+void CheckAddress(const Links& links, const std::string& file, const std::string& where, const std::string& text,
+                  LoadErrors& errors) {
+  const std::string address = GameLinks::Resolve(links, text);
   if (!Application::IsOpenableURL(address))
     errors.Add(file, "", where + ": \"" + text + "\" is neither a name of " + std::string(GameLinks::kFile) +
                              " nor an address the game opens");
 }
 
 // The addresses a scene's front end opens: privacy links, exit-dialog promotions, icon buttons.
-void CheckAddresses(const BuiltScene& built, LoadErrors& errors) {
+void CheckAddresses(const BuiltScene& built, const Links& links, LoadErrors& errors) {
   for (const PrivacyScript* privacy : AllOf<PrivacyScript>(*built.scene)) {
     const std::string where = "PrivacyScript on " + privacy->gameObject()->path();
-    if (!privacy->PrivacyPolicyLink.empty()) CheckAddress(built.file, where, privacy->PrivacyPolicyLink, errors);
-    if (!privacy->TempPrivacyPolicyLink.empty()) CheckAddress(built.file, where, privacy->TempPrivacyPolicyLink, errors);
+    if (!privacy->PrivacyPolicyLink.empty()) CheckAddress(links, built.file, where, privacy->PrivacyPolicyLink, errors);
+    if (!privacy->TempPrivacyPolicyLink.empty()) CheckAddress(links, built.file, where, privacy->TempPrivacyPolicyLink, errors);
   }
   for (const ExitDialog* dialog : AllOf<ExitDialog>(*built.scene)) {
     const std::string where = "ExitDialog on " + dialog->gameObject()->path();
     if (dialog->adsArray.empty()) errors.Add(built.file, "", where + ": adsArray needs at least one promotion");
-    for (const Ads& ad : dialog->adsArray) CheckAddress(built.file, where, ad._url, errors);
+    for (const Ads& ad : dialog->adsArray) CheckAddress(links, built.file, where, ad._url, errors);
   }
   for (const Button* button : AllOf<Button>(*built.scene))
     for (const MethodBinding& binding : button->onClick.bindings) {
       if (!binding.resolved || !binding.resolvedOn) continue;
       const bool opens = (binding.resolvedOn->name == "IconAds" && binding.resolved->name == "ClickOnAd");
       if (const auto* text = std::get_if<std::string>(&binding.argument); opens && text)
-        CheckAddress(built.file, "the button " + button->gameObject()->path(), *text, errors);
+        CheckAddress(links, built.file, "the button " + button->gameObject()->path(), *text, errors);
     }
 }
 
@@ -125,7 +130,8 @@ void CheckLevelButtons(const BuiltScene& built, const LevelManager* gameplay, Lo
 
 LoadErrors CheckFrontEndContent() {
   LoadErrors errors;
-  GameLinks::Load(errors);
+  // A broken links file is reported once, by itself, rather than again at every name it lacks.
+  const std::optional<Links> links = GameLinks::Load(errors);
   const std::vector<BuiltScene> scenes = BuildListedScenes(errors);
   const LevelManager* gameplay = nullptr;
   for (const BuiltScene& built : scenes)
@@ -133,7 +139,7 @@ LoadErrors CheckFrontEndContent() {
       if (const std::vector<LevelManager*> managers = AllOf<LevelManager>(*built.scene); !managers.empty())
         gameplay = managers.front();
   for (const BuiltScene& built : scenes) {
-    CheckAddresses(built, errors);
+    if (links) CheckAddresses(built, *links, errors);
     CheckLevelButtons(built, gameplay, errors);
     CheckButtonSounds(built, errors);
   }

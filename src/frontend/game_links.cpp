@@ -62,11 +62,12 @@ std::optional<std::map<std::string, std::string>> Load(LoadErrors& errors) {
   return links;
 }
 
-std::string Address(std::string_view text) {
-  const auto& links = Links();
+std::string Resolve(const std::map<std::string, std::string>& links, std::string_view text) {
   const auto it = links.find(std::string(text));
   return it == links.end() ? std::string(text) : it->second;
 }
+
+std::string Address(std::string_view text) { return Resolve(Links(), text); }
 
 bool Open(std::string_view text) { return Application::OpenURL(Address(text)); }
 

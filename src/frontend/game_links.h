@@ -26,6 +26,9 @@ inline constexpr std::string_view kPrivacyPolicyFallback = "privacyPolicyFallbac
 /// address OpenURL accepts, the four names above present. Errors name the file and the entry.
 std::optional<std::map<std::string, std::string>> Load(LoadErrors& errors);
 
+/// The address `text` names in `links`, or `text` itself when it names none of them.
+std::string Resolve(const std::map<std::string, std::string>& links, std::string_view text);
+
 /// The address of a link name, or `text` itself when it names no link. The file is read once per
 /// content folder; a broken or missing file is logged once and leaves every text as it is.
 std::string Address(std::string_view text);
