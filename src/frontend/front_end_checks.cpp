@@ -1,6 +1,8 @@
 #include "frontend/front_end_checks.h"
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <memory>
@@ -12,7 +14,6 @@
 #include "frontend/exit_dialog.h"
 #include "frontend/game_links.h"
 #include "frontend/level_select.h"
-#include "frontend/main_menu.h"
 #include "frontend/privacy_script.h"
 #include "level/level_manager.h"
 #include "platform/app/application.h"
@@ -81,12 +82,9 @@ void CheckAddresses(const BuiltScene& built, const Links& links, LoadErrors& err
     }
 }
 
-// On the screens of the way in every button answers with an interface sound: one of its bound
-// calls plays an AudioSource.
+// On the screens of the way in (the scenes listed before the gameplay scene: start screen, menu,
+// garage, level select) every button answers with an interface sound: a bound call plays an AudioSource.
 void CheckButtonSounds(const BuiltScene& built, LoadErrors& errors) {
-  const bool wayIn = !AllOf<AssetsLoadingScript>(*built.scene).empty() || !AllOf<MainMenu>(*built.scene).empty() ||
-                     !AllOf<LevelSelect>(*built.scene).empty();
-  if (!wayIn) return;
   for (const Button* button : AllOf<Button>(*built.scene)) {
     bool sounds = false;
     for (const MethodBinding& binding : button->onClick.bindings)
@@ -134,14 +132,17 @@ LoadErrors CheckFrontEndContent() {
   const std::optional<Links> links = GameLinks::Load(errors);
   const std::vector<BuiltScene> scenes = BuildListedScenes(errors);
   const LevelManager* gameplay = nullptr;
-  for (const BuiltScene& built : scenes)
-    if (built.scene->name() == LevelSelect::kGamePlayScene)
-      if (const std::vector<LevelManager*> managers = AllOf<LevelManager>(*built.scene); !managers.empty())
-        gameplay = managers.front();
+  int gameplayIndex = std::numeric_limits<int>::max();  // no gameplay scene: every listed scene is a menu
+  for (const BuiltScene& built : scenes) {
+    if (built.scene->name() != LevelSelect::kGamePlayScene) continue;
+    gameplayIndex = std::min(gameplayIndex, built.scene->buildIndex());
+    if (const std::vector<LevelManager*> managers = AllOf<LevelManager>(*built.scene); !managers.empty())
+      gameplay = managers.front();
+  }
   for (const BuiltScene& built : scenes) {
     if (links) CheckAddresses(built, *links, errors);
     CheckLevelButtons(built, gameplay, errors);
-    CheckButtonSounds(built, errors);
+    if (built.scene->buildIndex() < gameplayIndex) CheckButtonSounds(built, errors);
   }
   return errors;
 }

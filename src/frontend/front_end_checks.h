@@ -1,8 +1,8 @@
 #pragma once
 // Content checks of the way in, run by --validate-content beside the engine's own: the links file,
 // every address a front-end scene opens, level select against the gameplay scene (one button per
-// level, button i starting level i + 1), and an interface sound on every button of the start
-// screen, the menu and level select.
+// level, button i starting level i + 1), and an interface sound on every button of the scenes
+// listed before the gameplay scene.
 
 #include <string>
 #include <vector>
