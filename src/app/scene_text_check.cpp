@@ -17,7 +17,7 @@
 namespace {
 
 // Content paths of the scene files under scenes/ (input scripts beside them are not scenes).
-std::set<std::string> SceneFiles() {
+std::set<std::string> SceneFilesUnderScenes() {
   std::set<std::string> files;
   const std::filesystem::path root = Content::Root() / "scenes";
   std::error_code ec;
@@ -37,7 +37,7 @@ std::set<std::string> SceneFiles() {
 LoadErrors CheckSceneTextsFit() {
   LoadErrors errors;
   TextFitCheck check(RendererOptions{}.defaultFont);
-  for (const std::string& file : SceneFiles()) {
+  for (const std::string& file : SceneFilesUnderScenes()) {
     LoadErrors ignored;  // a scene that does not build is the engine validation's to report
     const std::unique_ptr<Scene> scene = BuildScene(file, std::filesystem::path(file).stem().string(), -1, ignored);
     if (!scene) continue;

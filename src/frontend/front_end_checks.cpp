@@ -25,13 +25,13 @@
 
 namespace {
 
-struct BuiltScene {
+struct FrontEndScene {
   std::string file;
   std::unique_ptr<Scene> scene;
 };
 
-std::vector<BuiltScene> BuildListedScenes(LoadErrors& errors) {
-  std::vector<BuiltScene> out;
+std::vector<FrontEndScene> BuildFrontEndScenes(LoadErrors& errors) {
+  std::vector<FrontEndScene> out;
   std::optional<BuildList> list = BuildList::Load(errors);
   if (!list) return out;
   for (std::size_t i = 0; i < list->size(); ++i) {
@@ -44,16 +44,16 @@ std::vector<BuiltScene> BuildListedScenes(LoadErrors& errors) {
 }
 
 template <class T>
-std::vector<T*> AllOf(const Scene& scene) {
+std::vector<T*> ComponentsInScene(const Scene& scene) {
   std::vector<T*> out;
   for (std::size_t i = 0; i < scene.rootCount(); ++i)
     for (T* t : scene.root(i)->GetComponentsInChildren<T>(/*includeInactive=*/true)) out.push_back(t);
   return out;
 }
 
-using Links = std::map<std::string, std::string>;
+using LinkTable = std::map<std::string, std::string>;
 
-void CheckAddress(const Links& links, const std::string& file, const std::string& where, const std::string& text,
+void CheckOpenedAddress(const LinkTable& links, const std::string& file, const std::string& where, const std::string& text,
                   LoadErrors& errors) {
   const std::string address = GameLinks::Resolve(links, text);
   if (!Application::IsOpenableURL(address))
@@ -62,30 +62,30 @@ void CheckAddress(const Links& links, const std::string& file, const std::string
 }
 
 // The addresses a scene's front end opens: privacy links, exit-dialog promotions, icon buttons.
-void CheckAddresses(const BuiltScene& built, const Links& links, LoadErrors& errors) {
-  for (const PrivacyScript* privacy : AllOf<PrivacyScript>(*built.scene)) {
+void CheckSceneAddresses(const FrontEndScene& built, const LinkTable& links, LoadErrors& errors) {
+  for (const PrivacyScript* privacy : ComponentsInScene<PrivacyScript>(*built.scene)) {
     const std::string where = "PrivacyScript on " + privacy->gameObject()->path();
-    if (!privacy->PrivacyPolicyLink.empty()) CheckAddress(links, built.file, where, privacy->PrivacyPolicyLink, errors);
-    if (!privacy->TempPrivacyPolicyLink.empty()) CheckAddress(links, built.file, where, privacy->TempPrivacyPolicyLink, errors);
+    if (!privacy->PrivacyPolicyLink.empty()) CheckOpenedAddress(links, built.file, where, privacy->PrivacyPolicyLink, errors);
+    if (!privacy->TempPrivacyPolicyLink.empty()) CheckOpenedAddress(links, built.file, where, privacy->TempPrivacyPolicyLink, errors);
   }
-  for (const ExitDialog* dialog : AllOf<ExitDialog>(*built.scene)) {
+  for (const ExitDialog* dialog : ComponentsInScene<ExitDialog>(*built.scene)) {
     const std::string where = "ExitDialog on " + dialog->gameObject()->path();
     if (dialog->adsArray.empty()) errors.Add(built.file, "", where + ": adsArray needs at least one promotion");
-    for (const Ads& ad : dialog->adsArray) CheckAddress(links, built.file, where, ad._url, errors);
+    for (const Ads& ad : dialog->adsArray) CheckOpenedAddress(links, built.file, where, ad._url, errors);
   }
-  for (const Button* button : AllOf<Button>(*built.scene))
+  for (const Button* button : ComponentsInScene<Button>(*built.scene))
     for (const MethodBinding& binding : button->onClick.bindings) {
       if (!binding.resolved || !binding.resolvedOn) continue;
       const bool opens = (binding.resolvedOn->name == "IconAds" && binding.resolved->name == "ClickOnAd");
       if (const auto* text = std::get_if<std::string>(&binding.argument); opens && text)
-        CheckAddress(links, built.file, "the button " + button->gameObject()->path(), *text, errors);
+        CheckOpenedAddress(links, built.file, "the button " + button->gameObject()->path(), *text, errors);
     }
 }
 
 // On the screens of the way in (the scenes listed before the gameplay scene: start screen, menu,
 // garage, level select) every button answers with an interface sound: a bound call plays an AudioSource.
-void CheckButtonSounds(const BuiltScene& built, LoadErrors& errors) {
-  for (const Button* button : AllOf<Button>(*built.scene)) {
+void CheckButtonClicks(const FrontEndScene& built, LoadErrors& errors) {
+  for (const Button* button : ComponentsInScene<Button>(*built.scene)) {
     bool sounds = false;
     for (const MethodBinding& binding : button->onClick.bindings)
       sounds = sounds || (binding.resolvedOn && binding.resolved && binding.resolvedOn->name == "AudioSource" &&
@@ -97,8 +97,8 @@ void CheckButtonSounds(const BuiltScene& built, LoadErrors& errors) {
 }
 
 // Level select offers exactly the gameplay scene's levels, each button starting its own.
-void CheckLevelButtons(const BuiltScene& built, const LevelManager* gameplay, LoadErrors& errors) {
-  for (const LevelSelect* select : AllOf<LevelSelect>(*built.scene)) {
+void CheckLevelButtonsAgainst(const FrontEndScene& built, const LevelManager* gameplay, LoadErrors& errors) {
+  for (const LevelSelect* select : ComponentsInScene<LevelSelect>(*built.scene)) {
     const std::string where = "LevelSelect on " + select->gameObject()->path();
     const std::size_t levels = gameplay ? gameplay->Levels.size() : 0;
     if (!gameplay) {
@@ -129,27 +129,27 @@ void CheckLevelButtons(const BuiltScene& built, const LevelManager* gameplay, Lo
 LoadErrors CheckFrontEndContent() {
   LoadErrors errors;
   // A broken links file is reported once, by itself, rather than again at every name it lacks.
-  const std::optional<Links> links = GameLinks::Load(errors);
-  const std::vector<BuiltScene> scenes = BuildListedScenes(errors);
+  const std::optional<LinkTable> links = GameLinks::Load(errors);
+  const std::vector<FrontEndScene> scenes = BuildFrontEndScenes(errors);
   const LevelManager* gameplay = nullptr;
   int gameplayIndex = std::numeric_limits<int>::max();  // no gameplay scene: every listed scene is a menu
-  for (const BuiltScene& built : scenes) {
+  for (const FrontEndScene& built : scenes) {
     if (built.scene->name() != LevelSelect::kGamePlayScene) continue;
     gameplayIndex = std::min(gameplayIndex, built.scene->buildIndex());
-    if (const std::vector<LevelManager*> managers = AllOf<LevelManager>(*built.scene); !managers.empty())
+    if (const std::vector<LevelManager*> managers = ComponentsInScene<LevelManager>(*built.scene); !managers.empty())
       gameplay = managers.front();
   }
-  for (const BuiltScene& built : scenes) {
-    if (links) CheckAddresses(built, *links, errors);
-    CheckLevelButtons(built, gameplay, errors);
-    if (built.scene->buildIndex() < gameplayIndex) CheckButtonSounds(built, errors);
+  for (const FrontEndScene& built : scenes) {
+    if (links) CheckSceneAddresses(built, *links, errors);
+    CheckLevelButtonsAgainst(built, gameplay, errors);
+    if (built.scene->buildIndex() < gameplayIndex) CheckButtonClicks(built, errors);
   }
   return errors;
 }
 
 std::vector<TextShownLater> TextsShownLater(const Scene& scene) {
   std::vector<TextShownLater> out;
-  for (const AssetsLoadingScript* loading : AllOf<AssetsLoadingScript>(scene)) {
+  for (const AssetsLoadingScript* loading : ComponentsInScene<AssetsLoadingScript>(scene)) {
     if (!loading->ShowText) continue;
     for (std::size_t i = 0; i < loading->Instructions.size(); ++i)
       out.push_back({loading->ShowText.get(), loading->Instructions[i],

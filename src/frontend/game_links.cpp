@@ -10,16 +10,16 @@ namespace GameLinks {
 
 namespace {
 
-constexpr std::string_view kRequired[] = {kStorePage, kDeveloperPage, kPrivacyPolicy, kPrivacyPolicyFallback};
+constexpr std::string_view kRequiredLinkNames[] = {kStorePage, kDeveloperPage, kPrivacyPolicy, kPrivacyPolicyFallback};
 
-struct Cache {
+struct LinkCache {
   std::filesystem::path root;
   bool loaded = false;
   std::map<std::string, std::string> links;
 };
 
-const std::map<std::string, std::string>& Links() {
-  static Cache cache;
+const std::map<std::string, std::string>& CachedLinks() {
+  static LinkCache cache;
   if (!cache.loaded || cache.root != Content::Root()) {
     cache.root = Content::Root();
     cache.loaded = true;
@@ -55,7 +55,7 @@ std::optional<std::map<std::string, std::string>> Load(LoadErrors& errors) {
     }
     links[name] = address;
   }
-  for (std::string_view name : kRequired)
+  for (std::string_view name : kRequiredLinkNames)
     if (!(*json)["links"].contains(std::string(name)))
       errors.Add(file, "/links", "missing the link \"" + std::string(name) + "\"");
   if (errors.size() != before) return std::nullopt;
@@ -67,7 +67,7 @@ std::string Resolve(const std::map<std::string, std::string>& links, std::string
   return it == links.end() ? std::string(text) : it->second;
 }
 
-std::string Address(std::string_view text) { return Resolve(Links(), text); }
+std::string Address(std::string_view text) { return Resolve(CachedLinks(), text); }
 
 bool Open(std::string_view text) { return Application::OpenURL(Address(text)); }
 

@@ -9,7 +9,7 @@
 namespace {
 
 // A level button; level 0 makes one that only plays the click.
-std::string LevelButton(int index, int level, bool sound) {
+std::string LevelButtonJson(int index, int level, bool sound) {
   const std::string click = R"({"target": {"ref": "/Click", "component": "AudioSource"}, "method": "Play"})";
   const std::string play = R"({"target": {"ref": "/Select", "component": "LevelSelect"}, "method": "PlayLevel", "arg": )" +
                            std::to_string(level) + "}";
@@ -18,11 +18,11 @@ std::string LevelButton(int index, int level, bool sound) {
 }
 
 // A level select scene whose buttons call PlayLevel with these levels, and a front-end canvas.
-std::string LevelSelectScene(const std::vector<int>& buttonLevels, const std::string& iconLink,
+std::string LevelSelectSceneJson(const std::vector<int>& buttonLevels, const std::string& iconLink,
                              const std::string& promotions, bool sounds) {
   std::string buttons, links;
   for (std::size_t i = 0; i < buttonLevels.size(); ++i) {
-    buttons += (i ? ", " : "") + LevelButton(static_cast<int>(i), buttonLevels[i], sounds || i > 0);
+    buttons += (i ? ", " : "") + LevelButtonJson(static_cast<int>(i), buttonLevels[i], sounds || i > 0);
     links += std::string(i ? ", " : "") + R"({"ref": "/Levels/Level )" + std::to_string(i + 1) +
              R"(", "component": "Button"})";
   }
@@ -38,7 +38,7 @@ std::string LevelSelectScene(const std::vector<int>& buttonLevels, const std::st
     {"name": "Exit", "active": false, "components": [{"type": "ExitDialog", "adsArray": [)" + promotions + R"(]}]}]})";
 }
 
-struct CheckCase {
+struct FrontEndCheckCase {
   const char* name;
   std::vector<int> buttonLevels;
   int gameplayLevels;
@@ -48,12 +48,12 @@ struct CheckCase {
   bool sounds = true;               // false: the first level button plays no click
 };
 
-class FrontEndChecks : public WayInTest, public ::testing::WithParamInterface<CheckCase> {};
+class FrontEndChecks : public WayInTest, public ::testing::WithParamInterface<FrontEndCheckCase> {};
 
 TEST_P(FrontEndChecks, FindWhatDoesNotAgree) {
   RegisterLevelTypes();
-  const CheckCase& c = GetParam();
-  content.Write("scenes/LevelSelect.json", LevelSelectScene(c.buttonLevels, c.iconLink, c.promotions, c.sounds));
+  const FrontEndCheckCase& c = GetParam();
+  content.Write("scenes/LevelSelect.json", LevelSelectSceneJson(c.buttonLevels, c.iconLink, c.promotions, c.sounds));
   std::string levels;
   for (int i = 0; i < c.gameplayLevels; ++i) levels += i ? ", {}" : "{}";
   content.Write("scenes/GamePlay.json", R"({"objects": [{"name": "LevelManager", "components": [
@@ -64,24 +64,24 @@ TEST_P(FrontEndChecks, FindWhatDoesNotAgree) {
     EXPECT_NE(errors.all()[i].ToString().find(c.errors[i]), std::string::npos) << errors.all()[i].ToString();
 }
 
-const std::string kOnePromotion = R"({"_url": "promoOne"})";
+const std::string kOnePromotionJson = R"({"_url": "promoOne"})";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FrontEndChecks,
     ::testing::Values(
-        CheckCase{"Agree", {1, 2}, 2, "promoTwo", kOnePromotion, {}},
-        CheckCase{"AButtonTooMany", {1, 2, 3}, 2, "promoTwo", kOnePromotion,
+        FrontEndCheckCase{"Agree", {1, 2}, 2, "promoTwo", kOnePromotionJson, {}},
+        FrontEndCheckCase{"AButtonTooMany", {1, 2, 3}, 2, "promoTwo", kOnePromotionJson,
                   {"scenes/LevelSelect.json: LevelSelect on /Select has 3 level buttons, but GamePlay has 2 levels"}},
-        CheckCase{"AButtonStartsAnotherLevel", {1, 1}, 2, "promoTwo", kOnePromotion,
+        FrontEndCheckCase{"AButtonStartsAnotherLevel", {1, 1}, 2, "promoTwo", kOnePromotionJson,
                   {"level button 1 does not call PlayLevel(2)"}},
-        CheckCase{"AnIconWithNoAddress", {1}, 1, "promoNowhere", kOnePromotion,
+        FrontEndCheckCase{"AnIconWithNoAddress", {1}, 1, "promoNowhere", kOnePromotionJson,
                   {"the button /Icons/Icon: \"promoNowhere\" is neither a name of links.json nor an address"}},
-        CheckCase{"AnIconWithAnAddress", {1}, 1, "https://direct.example/app", kOnePromotion, {}},
-        CheckCase{"AnExitDialogWithoutPromotions", {1}, 1, "promoOne", "",
+        FrontEndCheckCase{"AnIconWithAnAddress", {1}, 1, "https://direct.example/app", kOnePromotionJson, {}},
+        FrontEndCheckCase{"AnExitDialogWithoutPromotions", {1}, 1, "promoOne", "",
                   {"ExitDialog on /Exit: adsArray needs at least one promotion"}},
-        CheckCase{"APromotionThatRunsACommand", {1}, 1, "promoOne", R"({"_url": "sh -c reboot"})",
+        FrontEndCheckCase{"APromotionThatRunsACommand", {1}, 1, "promoOne", R"({"_url": "sh -c reboot"})",
                   {"ExitDialog on /Exit: \"sh -c reboot\" is neither"}},
-        CheckCase{"ASilentButton", {1}, 1, "promoOne", kOnePromotion,
+        FrontEndCheckCase{"ASilentButton", {1}, 1, "promoOne", kOnePromotionJson,
                   {"the button /Levels/Level 1 makes no sound"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -6,13 +6,13 @@
 
 namespace {
 
-struct LinksCase {
+struct LinksFileCase {
   const char* name;
   std::string file;
   std::string error;  // "" when the file is good
 };
 
-class LinksFile : public WayInTest, public ::testing::WithParamInterface<LinksCase> {};
+class LinksFile : public WayInTest, public ::testing::WithParamInterface<LinksFileCase> {};
 
 TEST_P(LinksFile, IsCheckedEntryByEntry) {
   content.Write("links.json", GetParam().file);
@@ -27,22 +27,22 @@ TEST_P(LinksFile, IsCheckedEntryByEntry) {
   }
 }
 
-const std::string kFour = R"("storePage": "market://details?id=a", "developerPage": "market://search?q=b",
+const std::string kFourRequiredLinks = R"("storePage": "market://details?id=a", "developerPage": "market://search?q=b",
   "privacyPolicy": "https://c.example/p", "privacyPolicyFallback": "https://c.example/f")";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LinksFile,
-    ::testing::Values(LinksCase{"Good", "{\"links\": {" + kFour + "}}", ""},
-                      LinksCase{"NotAnObject", "[1, 2]", "links.json: expected {\"links\""},
-                      LinksCase{"MissingOne", R"({"links": {"storePage": "market://details?id=a"}})",
+    ::testing::Values(LinksFileCase{"Good", "{\"links\": {" + kFourRequiredLinks + "}}", ""},
+                      LinksFileCase{"NotAnObject", "[1, 2]", "links.json: expected {\"links\""},
+                      LinksFileCase{"MissingOne", R"({"links": {"storePage": "market://details?id=a"}})",
                                 "links.json:/links: missing the link \"developerPage\""},
-                      LinksCase{"AShellCommand", "{\"links\": {" + kFour + R"(, "promo": "https://a.example/x; rm -rf ~"}})",
+                      LinksFileCase{"AShellCommand", "{\"links\": {" + kFourRequiredLinks + R"(, "promo": "https://a.example/x; rm -rf ~"}})",
                                 "links.json:/links/promo: \"https://a.example/x; rm -rf ~\" is not an address"},
-                      LinksCase{"AFile", "{\"links\": {" + kFour + R"(, "promo": "file:///etc/passwd"}})",
+                      LinksFileCase{"AFile", "{\"links\": {" + kFourRequiredLinks + R"(, "promo": "file:///etc/passwd"}})",
                                 "links.json:/links/promo"},
-                      LinksCase{"ANumber", "{\"links\": {" + kFour + R"(, "promo": 7}})",
+                      LinksFileCase{"ANumber", "{\"links\": {" + kFourRequiredLinks + R"(, "promo": 7}})",
                                 "links.json:/links/promo: expected an address, got 7"},
-                      LinksCase{"BrokenJson", R"({"links": )", "links.json"}),
+                      LinksFileCase{"BrokenJson", R"({"links": )", "links.json"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WayInTest, NamesTurnIntoAddressesAndOtherTextStaysAsItIs) {

@@ -41,14 +41,14 @@ class LevelSelectTest : public WayInTest {
   std::vector<Button*> levelButtons;
 };
 
-struct LockCase {
+struct LevelLockCase {
   const char* name;
   bool locked;
   int savedLevel;
   std::vector<bool> usable;
 };
 
-class LevelLocks : public LevelSelectTest, public ::testing::WithParamInterface<LockCase> {};
+class LevelLocks : public LevelSelectTest, public ::testing::WithParamInterface<LevelLockCase> {};
 
 TEST_P(LevelLocks, LevelsBeyondTheSavedOneAreLocked) {
   Preferences::Instance().SetLevel(GetParam().savedLevel);
@@ -58,10 +58,10 @@ TEST_P(LevelLocks, LevelsBeyondTheSavedOneAreLocked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LevelLocks,
-                         ::testing::Values(LockCase{"FreshInstall", true, 1, {true, false, false, false}},
-                                           LockCase{"SavedThree", true, 3, {true, true, true, false}},
-                                           LockCase{"BeyondTheLast", true, 9, {true, true, true, true}},
-                                           LockCase{"Unlocked", false, 1, {true, true, true, true}}),
+                         ::testing::Values(LevelLockCase{"FreshInstall", true, 1, {true, false, false, false}},
+                                           LevelLockCase{"SavedThree", true, 3, {true, true, true, false}},
+                                           LevelLockCase{"BeyondTheLast", true, 9, {true, true, true, true}},
+                                           LevelLockCase{"Unlocked", false, 1, {true, true, true, true}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelSelectTest, ChoosingALevelShowsTheLoadingScreenAtOnceAndLoadsFiveSecondsLater) {

@@ -122,14 +122,14 @@ TEST_F(LoadingScreenTest, TapToPlayLoadsTheMenuInTheBackgroundAndSwapsTwoFramesL
   EXPECT_EQ(activeScene(), "MainMenu");
 }
 
-struct PrivacyCase {
+struct PrivacyLinkCase {
   const char* name;
   std::string link;
   std::string temp;
   std::string opens;
 };
 
-class PrivacyLink : public WayInTest, public ::testing::WithParamInterface<PrivacyCase> {};
+class PrivacyLink : public WayInTest, public ::testing::WithParamInterface<PrivacyLinkCase> {};
 
 TEST_P(PrivacyLink, OpensTheLinkOrItsFallback) {
   GameObject* holder = Make("Privacy", nullptr, false);
@@ -144,10 +144,10 @@ TEST_P(PrivacyLink, OpensTheLinkOrItsFallback) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrivacyLink,
-    ::testing::Values(PrivacyCase{"EmptyTakesTheBuildsFallback", "", "", "https://test.example/fallback"},
-                      PrivacyCase{"EmptyTakesTheScenesFallback", "", "https://own.example/p", "https://own.example/p"},
-                      PrivacyCase{"ALinkName", "privacyPolicy", "", "https://test.example/privacy"},
-                      PrivacyCase{"AnAddress", "https://other.example/p", "", "https://other.example/p"}),
+    ::testing::Values(PrivacyLinkCase{"EmptyTakesTheBuildsFallback", "", "", "https://test.example/fallback"},
+                      PrivacyLinkCase{"EmptyTakesTheScenesFallback", "", "https://own.example/p", "https://own.example/p"},
+                      PrivacyLinkCase{"ALinkName", "privacyPolicy", "", "https://test.example/privacy"},
+                      PrivacyLinkCase{"AnAddress", "https://other.example/p", "", "https://other.example/p"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoadingScreenTest, ARefusedAddressOpensNothing) {

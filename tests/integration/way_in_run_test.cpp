@@ -33,7 +33,7 @@ class WayInRun : public ::testing::Test {
 };
 
 // Where the run is, frame by frame: which scene's marker object exists.
-std::string SceneAt(const nlohmann::json& dump) {
+std::string WayInSceneAt(const nlohmann::json& dump) {
   if (!dump["/Loading:GameObject.name"].is_null()) return "Tap_to_play";
   if (!dump["/Menu:GameObject.name"].is_null()) return "MainMenu";
   if (!dump["/LevelSelect:GameObject.name"].is_null()) return "LevelSelect";
@@ -42,7 +42,7 @@ std::string SceneAt(const nlohmann::json& dump) {
 }
 
 // The run's error lines, less those of dumped objects that the scene of the moment does not have.
-std::string ErrorsBesidesDumps(const std::string& err) {
+std::string WayInErrorsBesidesDumps(const std::string& err) {
   std::string out;
   std::istringstream in(err);
   for (std::string line; std::getline(in, line);)
@@ -50,7 +50,7 @@ std::string ErrorsBesidesDumps(const std::string& err) {
   return out;
 }
 
-const std::string kMarkers =
+const std::string kWayInMarkers =
     "/Loading:GameObject.name,/Menu:GameObject.name,/LevelSelect:GameObject.name,/LevelManager:GameObject.name";
 
 TEST_F(WayInRun, FromConsentThroughTheMenuIntoTheGarageAndASecondLaunchSkipsTheConsent) {
@@ -59,9 +59,9 @@ TEST_F(WayInRun, FromConsentThroughTheMenuIntoTheGarageAndASecondLaunchSkipsTheC
     {"t": 3.0, "click": "/Canvas/TapToPlay"},
     {"t": 4.0, "click": "/Canvas/PlayButton"})");
   const ProcessResult r = Game({"--scene", "Tap_to_play", "--input", first, "--frames", "300", "--dump-every", "30",
-                                "--dump", kMarkers + ",/Canvas/ConsentDialog:GameObject.activeSelf,/Loading:AssetsLoadingScript.i"});
+                                "--dump", kWayInMarkers + ",/Canvas/ConsentDialog:GameObject.activeSelf,/Loading:AssetsLoadingScript.i"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(ErrorsBesidesDumps(r.err), "");
+  EXPECT_EQ(WayInErrorsBesidesDumps(r.err), "");
   const std::vector<nlohmann::json> dumps = DumpLines(r.out);
   ASSERT_EQ(dumps.size(), 10u) << r.out;
   // Frame 30: the question is up and nothing loads; answered at 1 s, the first line is up a
@@ -71,10 +71,10 @@ TEST_F(WayInRun, FromConsentThroughTheMenuIntoTheGarageAndASecondLaunchSkipsTheC
   EXPECT_EQ(dumps[2]["/Canvas/ConsentDialog:GameObject.activeSelf"], false);
   EXPECT_EQ(dumps[2]["/Loading:AssetsLoadingScript.i"], 0);
   EXPECT_EQ(dumps[3]["/Loading:AssetsLoadingScript.i"], 1);
-  EXPECT_EQ(SceneAt(dumps[5]), "Tap_to_play");
-  EXPECT_EQ(SceneAt(dumps[6]), "MainMenu");
-  EXPECT_EQ(SceneAt(dumps[7]), "MainMenu");
-  EXPECT_EQ(SceneAt(dumps[8]), "other") << "the garage";
+  EXPECT_EQ(WayInSceneAt(dumps[5]), "Tap_to_play");
+  EXPECT_EQ(WayInSceneAt(dumps[6]), "MainMenu");
+  EXPECT_EQ(WayInSceneAt(dumps[7]), "MainMenu");
+  EXPECT_EQ(WayInSceneAt(dumps[8]), "other") << "the garage";
 
   // The answer was kept: the question does not come up again and loading starts by itself.
   const ProcessResult again = Game({"--scene", "Tap_to_play", "--frames", "120", "--dump",
@@ -93,7 +93,7 @@ TEST_F(WayInRun, LevelSelectStartsLevelOneOfTheGameplaySceneOnTheSameFrameEveryR
   std::string previous;
   for (int run = 0; run < 2; ++run) {
     const ProcessResult r = Game({"--scene", "LevelSelect", "--input", script, "--frames", "400", "--dump-every", "1",
-                                  "--dump", kMarkers + ",/Canvas/LoadingScreen/Bar:Slider.value,GameManager.CurrentLevel,"
+                                  "--dump", kWayInMarkers + ",/Canvas/LoadingScreen/Bar:Slider.value,GameManager.CurrentLevel,"
                                             "GameManager.SessionStatus,/LevelManager:LevelManager.Current"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("click: /Canvas/Levels/Level 2 is not interactable now"), std::string::npos)
@@ -104,8 +104,8 @@ TEST_F(WayInRun, LevelSelectStartsLevelOneOfTheGameplaySceneOnTheSameFrameEveryR
     // with the bar full on 391, the gameplay scene on 392 playing level 1.
     EXPECT_EQ(dumps[389]["/Canvas/LoadingScreen/Bar:Slider.value"], 0.0);
     EXPECT_EQ(dumps[390]["/Canvas/LoadingScreen/Bar:Slider.value"], 1.0);
-    EXPECT_EQ(SceneAt(dumps[390]), "LevelSelect");
-    EXPECT_EQ(SceneAt(dumps[391]), "GamePlay");
+    EXPECT_EQ(WayInSceneAt(dumps[390]), "LevelSelect");
+    EXPECT_EQ(WayInSceneAt(dumps[391]), "GamePlay");
     EXPECT_EQ(dumps[399]["/LevelManager:LevelManager.Current"], 1);
     EXPECT_EQ(dumps[399]["GameManager.CurrentLevel"], 1);
     EXPECT_EQ(dumps[399]["GameManager.SessionStatus"], 1);

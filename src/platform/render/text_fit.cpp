@@ -17,21 +17,21 @@
 namespace {
 
 // Half a pixel of rounding either way is not an overflow.
-constexpr float kSlack = 0.5f;
+constexpr float kFitSlack = 0.5f;
 
-std::string Pixels(float value) { return std::to_string(static_cast<int>(std::lround(value))) + " px"; }
+std::string PixelText(float value) { return std::to_string(static_cast<int>(std::lround(value))) + " px"; }
 
 // The scale of the canvas a text is drawn in, as the UI tree hands it down (1 at the reference shape).
-float CanvasScale(const GameObject& object) {
+float TextCanvasScale(const GameObject& object) {
   const Canvas* top = nullptr;
   for (const GameObject* o = &object; o; o = o->parent())
     if (const Canvas* c = o->GetComponent<Canvas>()) top = c;
   return top ? top->frame().scale.y : 1.0f;
 }
 
-void CollectTexts(GameObject& object, std::vector<Text*>& out) {
+void CollectSceneTexts(GameObject& object, std::vector<Text*>& out) {
   for (Text* t : object.GetComponents<Text>()) out.push_back(t);
-  for (std::size_t i = 0; i < object.childCount(); ++i) CollectTexts(*object.child(i), out);
+  for (std::size_t i = 0; i < object.childCount(); ++i) CollectSceneTexts(*object.child(i), out);
 }
 
 }  // namespace
@@ -58,24 +58,24 @@ std::string TextFitCheck::Misfit(std::string_view text, float fontSize, float wi
   };
   const std::vector<std::string_view> lines = WrapText(text, width, measure);
   for (const std::string_view line : lines)
-    if (const float w = measure(line); w > width + kSlack)
-      return "\"" + std::string(line) + "\" is " + Pixels(w) + " wide, the box " + Pixels(width);
+    if (const float w = measure(line); w > width + kFitSlack)
+      return "\"" + std::string(line) + "\" is " + PixelText(w) + " wide, the box " + PixelText(width);
   const float needed = pixels * static_cast<float>(lines.size());
-  if (needed > height + kSlack)
-    return std::to_string(lines.size()) + " line(s) of " + Pixels(pixels) + " need " + Pixels(needed) + ", the box is " +
-           Pixels(height) + " high";
+  if (needed > height + kFitSlack)
+    return std::to_string(lines.size()) + " line(s) of " + PixelText(pixels) + " need " + PixelText(needed) + ", the box is " +
+           PixelText(height) + " high";
   return {};
 }
 
 std::vector<TextOverflow> TextFitCheck::Overflows(const Scene& scene) {
   std::vector<Text*> texts;
-  for (std::size_t i = 0; i < scene.rootCount(); ++i) CollectTexts(*scene.root(i), texts);
+  for (std::size_t i = 0; i < scene.rootCount(); ++i) CollectSceneTexts(*scene.root(i), texts);
   std::vector<TextOverflow> out;
   for (const Text* text : texts) {
     if (text->text.empty()) continue;
     const GameObject& object = *text->gameObject();
     const UiRect box = ScreenRectOf(object);
-    const std::string why = Misfit(text->text, static_cast<float>(text->fontSize) * CanvasScale(object), box.size.x,
+    const std::string why = Misfit(text->text, static_cast<float>(text->fontSize) * TextCanvasScale(object), box.size.x,
                                    box.size.y, text->font ? text->font->file : std::filesystem::path());
     if (!why.empty()) out.push_back({object.path(), text->text, why});
   }
