@@ -18,6 +18,7 @@ void MainMenu::Describe(Fields<MainMenu>& f) {
   f.Method("MoreGamesBtn", &MainMenu::MoreGamesBtn);
   f.Method("RateUsBtm", &MainMenu::RateUsBtm);
   f.Method("PrivacyPolicy", static_cast<void (MainMenu::*)()>(&MainMenu::PrivacyPolicy));
+  f.Method("PrivacyPolicy", static_cast<void (MainMenu::*)(const std::string&)>(&MainMenu::PrivacyPolicy));
   f.Method("Exit", &MainMenu::Exit);
   f.Method("MoreFunBtn", &MainMenu::MoreFunBtn);
   f.Method("OnShowLeaderBoard", &MainMenu::OnShowLeaderBoard);
