@@ -46,7 +46,8 @@ std::string Usage() {
          "                   [--seconds S | --frames N] [--seed N] [--dump /OBJECT:Component.field,...]\n"
          "                   [--dump-every N] [--data-dir DIR] [--screenshot FILE] [--validate-content]\n"
          "                   [--describe TYPE] [--fullscreen] [--size WxH] [--record FILE]\n"
-         "                   [--log-level error|warning|info|debug] [--stats] [--help] [--version]\n"
+         "                   [--log-level error|warning|info|debug] [--stats] [--platform desktop|phone]\n"
+         "                   [--help] [--version]\n"
          "       transformer --bench chasers [--enemies N] [--frames F] [--rays 0|1]\n"
          "\n"
          "  --dump SPEC,...   fields printed as one JSON line at the end (and every N frames with\n"
@@ -63,7 +64,9 @@ std::string Usage() {
          "                    \"[frame 120 t=2.00] warning: ...\"\n"
          "  --stats           at the end, one line of what the frames cost: frames per second, the\n"
          "                    median and 95th-percentile frame work (the wait for the next frame left\n"
-         "                    out) and the game thread's CPU time per frame\n";
+         "                    out) and the game thread's CPU time per frame\n"
+         "  --platform P      run as on a desktop (the default) or as on a phone, where the back key\n"
+         "                    (Escape) opens the menu's exit dialog and leaves level select\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -135,6 +138,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
          return level.has_value();
        }, "error, warning, info or debug"}},
       {"--stats", {false, [&](const std::string&) { return cl.stats = true; }, ""}},
+      {"--platform", {true, [&](const std::string& v) {
+         if (v == "desktop") cl.platform = RuntimePlatform::LinuxPlayer;
+         else if (v == "phone") cl.platform = RuntimePlatform::Android;
+         else return false;
+         return true;
+       }, "desktop or phone"}},
       {"--help", {false, [&](const std::string&) { return cl.help = true; }, ""}},
       {"--version", {false, [&](const std::string&) { return cl.version = true; }, ""}},
   };

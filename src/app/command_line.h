@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/application.h"
 #include "platform/core/log.h"
 
 struct CommandLine {
@@ -26,6 +27,8 @@ struct CommandLine {
   std::string describe;
   bool fullscreen = false;
   std::optional<std::pair<int, int>> size;
+  /// The platform the game believes it runs on (--platform desktop|phone); empty: the machine's.
+  std::optional<RuntimePlatform> platform;
   Debug::Level logLevel = Debug::Level::Warning;  // the least important log lines the terminal shows
   bool stats = false;  // print what the frames cost at the end of the run
   bool help = false;

@@ -28,6 +28,11 @@ int RunGame(const CommandLine& options, const std::filesystem::path& executable)
   std::vector<FieldSpec>& specs = inputs.specs;
   std::optional<InputScript>& script = inputs.script;
 
+  // No browser here: an address the game opens is logged (at info) rather than handed to the desktop.
+  Application::SetUrlLauncher([](const std::vector<std::string>& argv) {
+    Debug::Log("OpenURL: " + argv.back() + " (headless: not opened)");
+    return true;
+  });
   const EngineConfig config = RunEngineConfig(options, executable, /*headless=*/true);
   GameSystems systems(config);
   Engine engine(config);

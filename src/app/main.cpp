@@ -10,8 +10,10 @@
 #include "app/paths.h"
 #include "app/register_types.h"
 #include "app/run_inputs.h"
+#include "app/scene_text_check.h"
 #include "app/scene_choice.h"
 #include "app/window_runner.h"
+#include "frontend/front_end_checks.h"
 #include "platform/app/application.h"
 #include "platform/app/engine.h"
 #include "platform/content/content_folder.h"
@@ -32,6 +34,8 @@ int ValidateContentFolder(const CommandLine& options, const char* executable) {
   Engine engine(config);
   LoadErrors errors = engine.loadErrors();
   errors.Append(ValidateContent());
+  errors.Append(CheckFrontEndContent());
+  errors.Append(CheckSceneTextsFit());
   std::string checked = config.contentDir.string();
   if (!options.scene.empty()) {
     const BuildList& list = engine.scenes().buildList();

@@ -3,6 +3,7 @@
 #include "camera/register_camera_types.h"
 #include "core/register_core_types.h"
 #include "frontend/register_garage_types.h"
+#include "frontend/register_frontend_types.h"
 #include "level/register_level_types.h"
 #include "platform/anim/register_animation_types.h"
 #include "platform/audio/register_audio_types.h"
@@ -42,4 +43,5 @@ void RegisterAllTypes() {
   RegisterPropsTypes();
   RegisterGarageTypes();
   RegisterPlayerTypes();
+  RegisterFrontendTypes();
 }

@@ -41,6 +41,7 @@ EngineConfig RunEngineConfig(const CommandLine& options, const std::filesystem::
   config.dataDir = FindDataDir(options.dataDir);
   config.seed = options.seed;
   config.headless = headless;
+  config.lockstepLoads = headless;
   return config;
 }
 
@@ -60,6 +61,7 @@ std::optional<int> StartFirstScene(Engine& engine, const CommandLine& options, s
     GameManager::Instance().CurrentLevel = *options.level;
     GameManager::Instance().SessionStatus = 1;
   }
+  if (options.platform) Application::SetPlatform(*options.platform);
   LoadErrors errors;
   if (!engine.scenes().LoadNow(sceneIndex, errors)) {
     PrintErrors(errors);

@@ -80,7 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"--headless", "--log-level", "loud"}, 2,
                                 "--log-level: expected error, warning, info or debug, got \"loud\""},
                       UsageCase{{"--headless", "--log-level"}, 2, "--log-level needs error, warning, info or debug"},
-                      UsageCase{{"--headless", "--log-level", "WARNING"}, 2, "--log-level: expected error, warning"}));
+                      UsageCase{{"--headless", "--log-level", "WARNING"}, 2, "--log-level: expected error, warning"},
+                      UsageCase{{"--help"}, 0, "[--platform desktop|phone]"},
+                      UsageCase{{"--headless", "--platform", "phone", "--frames", "1"}, 0, ""},
+                      UsageCase{{"--headless", "--platform", "desktop", "--frames", "1"}, 0, ""},
+                      UsageCase{{"--headless", "--platform", "android"}, 2, "--platform: expected desktop or phone, got \"android\""},
+                      UsageCase{{"--headless", "--platform"}, 2, "--platform needs desktop or phone"}));
 
 TEST(CommandLine, ValidateContentPassesOnTheGameContent) {
   const ProcessResult r = Game({"--validate-content"}, {});

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <fstream>
 #include <sstream>
 
@@ -154,6 +155,47 @@ TEST_F(GameWindow, TheGamesMainMenuShowsItsSceneAndItsButtons) {
       if (c[0] > 180 && c[1] < 90 && c[2] < 90) ++redPixels;
     }
   EXPECT_GT(redPixels, 3000) << "the PLAY button";
+}
+
+// With no options the game opens on the loading screen, and a first launch asks the consent
+// question over it: the dark box in the middle with the red accept button.
+TEST_F(GameWindow, TheGameOpensOnTheConsentQuestionOfTheLoadingScreen) {
+  const fs::path shot = root / "start.png";
+  const ProcessResult run = Game({"--content", TRANSFORMER_SOURCE_CONTENT, "--screenshot", shot.string(), "--frames", "20",
+                                  "--size", "640x360"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::optional<Png> png = ReadPng(shot);
+  ASSERT_TRUE(png) << "no picture at " << shot;
+  fs::copy_file(shot, fs::current_path() / "window_start_screen.png", fs::copy_options::overwrite_existing);
+  // Reference (490, 250) is the accept button's face, (640, 300) the box between the texts.
+  const std::array<int, 3> accept = png->At(200, 250);
+  EXPECT_TRUE(accept[0] > 170 && accept[1] < 90 && accept[2] < 90) << "the red accept button " << Show(accept);
+  EXPECT_TRUE(Near(png->At(320, 130), {26, 31, 46}, 12)) << "the dialog's box " << Show(png->At(320, 130));
+}
+
+// On a phone the back key opens the menu's exit dialog with a promotion's picture in it; on the
+// desktop the menu stays as it is.
+TEST_F(GameWindow, APhonesBackKeyShowsTheExitDialogsPromotion) {
+  const fs::path script = root / "back.json";
+  WriteFile(script, R"({"events": [{"t": 0.3, "key": "Escape"}]})");
+  std::map<std::string, std::array<int, 3>> centre;
+  for (const std::string platform : {"desktop", "phone"}) {
+    const fs::path shot = root / (platform + ".png");
+    const ProcessResult run = Game({"--content", TRANSFORMER_SOURCE_CONTENT, "--scene", "MainMenu", "--platform", platform,
+                                    "--input", script.string(), "--screenshot", shot.string(), "--frames", "40",
+                                    "--size", "640x360"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::optional<Png> png = ReadPng(shot);
+    ASSERT_TRUE(png) << "no picture at " << shot;
+    // Reference (560, 500): the sky of the promotion's picture, near its top left, when the dialog is up.
+    centre[platform] = png->At(280, 110);
+    // Reference (60, 360): left of the menu's buttons, darkened only under the dialog's dimmer.
+    const std::array<int, 3> edge = png->At(30, 180);
+    if (platform == "phone") EXPECT_LT(edge[0] + edge[1] + edge[2], 200) << "the dimmer " << Show(edge);
+    else EXPECT_GT(edge[0] + edge[1] + edge[2], 250) << "the menu's scene, undimmed " << Show(edge);
+  }
+  EXPECT_FALSE(Near(centre["phone"], {26, 31, 46}, 20)) << "a picture, not the bare box " << Show(centre["phone"]);
+  EXPECT_FALSE(Near(centre["phone"], centre["desktop"], 20)) << "the dialog covers the menu";
 }
 
 TEST_F(GameWindow, TheWindowUsesTheSizeInTheSettingsFileAndWritesItBack) {

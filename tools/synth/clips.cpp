@@ -24,6 +24,8 @@ std::span<const Recipe> AllRecipes() {
       {"countdown", &Countdown},
       {"garage_music", &GarageMusic},
       {"garage_click", &GarageClick},
+      {"ui_click", &UiClick},
+      {"menu_music_loop", &MenuMusic},
   };
   return recipes;
 }

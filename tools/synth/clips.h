@@ -35,8 +35,10 @@ Signal FootstepsFly();
 Signal TargetLocked();
 Signal TargetNeutralised();
 Signal Countdown();
+Signal UiClick();
 // music.cpp
 Signal MusicLoop();
+Signal MenuMusic();
 Signal LevelComplete();
 Signal LevelFailed();
 // garage_sounds.cpp

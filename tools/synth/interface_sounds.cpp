@@ -1,4 +1,4 @@
-// Targeting and timer sounds of the heads-up display.
+// Targeting and timer sounds of the heads-up display, and the tap every menu button answers with.
 
 #include "synth/clips.h"
 #include "synth/filters.h"
@@ -35,6 +35,17 @@ Signal TargetNeutralised() {
   FadeEdges(done, 0.003);
   Normalize(done, 0.7f);
   return done;
+}
+
+Signal UiClick() {
+  // A short soft tick with a little pitch drop, so a tap feels taken without ringing on.
+  Signal click = Silence(0.12);
+  MixInto(click, Sine(0.08, Glide(1400, 900, 0.05), Strike(0.001, 0.03)), 0.0);
+  MixInto(click, Beep(2100, 0.015), 0.0, 0.25f);
+  click.resize(SamplesIn(0.12));
+  FadeEdges(click, 0.002);
+  Normalize(click, 0.6f);
+  return click;
 }
 
 Signal Countdown() {

@@ -1,4 +1,4 @@
-// The background music loop and the result jingles.
+// The background music loops (gameplay and menus) and the result jingles.
 
 #include <cmath>
 #include <vector>
@@ -128,6 +128,39 @@ Signal MusicLoop() {
   // Releases that ring past bar 8 come round at bar 1, so the loop has no seam.
   FoldLoop(music, loop);
   Normalize(music, 0.8f);
+  return music;
+}
+
+// The menus' loop: calmer than the level's, C major at the same tempo, the pad carrying it and a
+// plucked arpeggio on top, with only a soft kick and hats under it.
+Signal MenuMusic() {
+  constexpr Chord progression[] = {
+      {48, {55, 60, 64}},  // C:  C3 / G3 C4 E4
+      {45, {57, 60, 64}},  // Am: A2 / A3 C4 E4
+      {41, {57, 60, 65}},  // F:  F2 / A3 C4 F4
+      {43, {55, 59, 62}},  // G:  G2 / G3 B3 D4
+  };
+  constexpr int bars = 8;
+  constexpr double loop = bars * kBar;
+  Signal music = Silence(loop);
+  for (int bar = 0; bar < bars; ++bar) {
+    const Chord& chord = progression[bar % 4];
+    const double start = bar * kBar;
+    MixInto(music, Bass(chord.root, kBar - 0.1), start, 0.4f);
+    for (int tone : chord.tones) MixInto(music, Pad(tone, kBar), start, 0.14f);
+    // The arpeggio climbs the chord an octave up, one tone per eighth.
+    for (int eighth = 0; eighth < 8; ++eighth) {
+      const int tone = chord.tones[eighth % 3] + 12 * (1 + eighth / 6);
+      MixInto(music, Lead(tone, kBeat / 2 - 0.05), start + eighth * kBeat / 2, 0.07f);
+    }
+    for (int beat = 0; beat < kBeatsPerBar; ++beat) {
+      const double at = start + beat * kBeat;
+      if (beat % 2 == 0) MixInto(music, Kick(), at, 0.18f);
+      MixInto(music, HiHat(), at + kBeat / 2, 0.04f);
+    }
+  }
+  FoldLoop(music, loop);
+  Normalize(music, 0.7f);
   return music;
 }
 

@@ -39,6 +39,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   }
   world_ = std::make_unique<World>();
   scenes_ = std::make_unique<SceneLoader>(*world_, std::move(buildList));
+  scenes_->SetLockstep(config_.lockstepLoads);
   scenes_->MakeCurrent();
 }
 

@@ -62,6 +62,9 @@ struct EngineConfig {
   std::filesystem::path dataDir;
   std::uint64_t seed = 0;
   bool headless = true;
+  /// Asynchronous scene loads keep to frames, so a run through one repeats exactly (see
+  /// scene_manager.h); the headless game sets it, tests that need it do.
+  bool lockstepLoads = false;
 };
 
 class Engine {

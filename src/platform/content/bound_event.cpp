@@ -81,6 +81,14 @@ std::string ResolveBinding(GameObject& target, const std::string& component, con
   }
   MethodArgument argument;
   std::string error = ConvertArgument(*method, arg, argument);
+  // An overloaded name (PrivacyPolicy() beside PrivacyPolicy(url)) takes the one the argument fits.
+  if (!error.empty())
+    for (const MethodInfo& other : DescriptionOf(*chosen)->methods)
+      if (other.name == methodName && &other != method && ConvertArgument(other, arg, argument).empty()) {
+        method = &other;
+        error.clear();
+        break;
+      }
   if (!error.empty()) return error;
   binding.target = chosen;
   binding.method = methodName;
@@ -156,6 +164,11 @@ bool MethodBinding::Call() const {
     Debug::LogError("bound call: " + c->gameObject()->path() + " has no registered method " + QuoteJson(method));
     return false;
   }
+  for (const MethodInfo& other : d->methods)
+    if (other.name == method && ArgumentFits(other.arg, argument)) {
+      m = &other;
+      break;
+    }
   if (!ArgumentFits(m->arg, argument)) {
     Debug::LogError("bound call: " + method + " takes " + std::string(MethodArgName(m->arg)));
     return false;

@@ -160,7 +160,8 @@ class Fields {
   }
 
   /// A method a button binding or Invoke-by-name may call: no argument, or one int, float,
-  /// bool or string argument.
+  /// bool or string argument. One name may be registered for several argument kinds; a binding
+  /// takes the one its argument fits (Invoke-by-name, the one without).
   template <class R, class B>
     requires std::is_base_of_v<B, T>
   void Method(std::string name, R (B::*method)()) {

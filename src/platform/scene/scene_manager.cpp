@@ -39,6 +39,7 @@ struct SceneLoader::AsyncJob {
   std::atomic<bool> finished{false};
   std::unique_ptr<Scene> scene;
   LoadErrors errors;
+  bool held = false;  // lockstep: the built scene was shown at 0.9 for a frame
 };
 
 LoadErrors AsyncOperationState::errors() const {
@@ -129,10 +130,12 @@ AsyncOperation SceneLoader::RequestAsync(int buildIndex) {
   job_->source = *source;
   job_->operation = operation;
   AsyncJob* job = job_.get();
-  job_->thread = std::thread([job, buildIndex, operation] {
+  const bool live = !lockstep_;
+  job_->thread = std::thread([job, buildIndex, operation, live] {
     // Building reports objects built / total; the last tenth is the swap on the main thread.
-    job->scene = Build(job->source, buildIndex, job->errors, [&operation](float built) {
-      operation->progress.store(std::max(operation->progress.load(), 0.9f * built));
+    // In lockstep the thread's pace is not shown: the frames decide what the game reads.
+    job->scene = Build(job->source, buildIndex, job->errors, [&operation, live](float built) {
+      if (live) operation->progress.store(std::max(operation->progress.load(), 0.9f * built));
     });
     job->finished.store(true, std::memory_order_release);
   });
@@ -147,13 +150,24 @@ void SceneLoader::FinishPendingLoad() {
     if (!LoadNow(index, errors)) LogErrors(errors);
     return;
   }
-  if (job_ && job_->finished.load(std::memory_order_acquire)) FinishJob();
+  if (!job_) return;
+  if (lockstep_ && HoldBuiltForOneFrame()) return;
+  if (job_->finished.load(std::memory_order_acquire)) FinishJob();
+}
+
+bool SceneLoader::HoldBuiltForOneFrame() {
+  if (job_->held) return false;
+  if (job_->thread.joinable()) job_->thread.join();  // the build ends now, whatever the thread's pace
+  if (!job_->scene) return false;                      // a failed build is reported at once
+  job_->held = true;
+  job_->operation->progress = 0.9f;
+  return true;
 }
 
 void SceneLoader::FinishJob() {
   AsyncOperationState& operation = *job_->operation;
   if (!job_->scene) {
-    job_->thread.join();
+    if (job_->thread.joinable()) job_->thread.join();
     LogErrors(job_->errors);
     {
       std::lock_guard lock(operation.mutex_);
@@ -165,7 +179,7 @@ void SceneLoader::FinishJob() {
     return;
   }
   if (!operation.allowSceneActivation) return;  // held at 0.9 until the game allows it
-  job_->thread.join();
+  if (job_->thread.joinable()) job_->thread.join();
   std::unique_ptr<Scene> scene = std::move(job_->scene);
   AsyncOperation keep = job_->operation;
   job_.reset();
@@ -201,7 +215,7 @@ void SceneLoader::JoinFinishedAbandoned(bool wait) {
   // A dropped scene is destroyed here, on the main thread, once its thread is done with it.
   std::erase_if(abandoned_, [wait](const std::unique_ptr<AsyncJob>& job) {
     if (!wait && !job->finished.load(std::memory_order_acquire)) return false;
-    job->thread.join();
+    if (job->thread.joinable()) job->thread.join();
     return true;
   });
 }

@@ -4,6 +4,9 @@
 // keeps running, reports real progress (0 to 0.9 while building, 1 when done) and swaps it in at
 // the start of the first frame after it is built (and allowed). A scene that fails to load
 // leaves the current one running; the errors are logged and kept on the operation.
+// In lockstep (headless runs), an asynchronous load keeps to frames instead of the thread's pace:
+// the first frame after the request waits for the build and reports 0.9, the next one swaps it
+// in, so a scripted run through a load changes scene on the same frame every time.
 // Besides the build list, a run may add one scene file from outside the content folder (the
 // player's own file, named by its path); it takes the build index after the list.
 
@@ -106,6 +109,8 @@ class SceneLoader {
   void FinishPendingLoad();
   /// True while an asynchronous load is building.
   bool busy() const;
+  /// Asynchronous loads keep to frames (see the top of this file). Default off.
+  void SetLockstep(bool lockstep) { lockstep_ = lockstep; }
 
  private:
   struct AsyncJob;
@@ -117,11 +122,14 @@ class SceneLoader {
   void AbandonJob(const std::string& reason);
   void JoinFinishedAbandoned(bool wait);
   void FinishJob();
+  /// Lockstep: true when the built scene is held this frame, its progress shown as 0.9.
+  bool HoldBuiltForOneFrame();
 
   World& world_;
   BuildList buildList_;
   std::optional<SceneSource> sceneFile_;
   int requested_ = -1;
+  bool lockstep_ = false;
   std::unique_ptr<AsyncJob> job_;
   std::vector<std::unique_ptr<AsyncJob>> abandoned_;  // still building; joined once they finish
 };

@@ -10,7 +10,8 @@ void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0
 void Image::Describe(Fields<Image>& f) {
   f.Inherit<Graphic>();
   f.Field("sprite", &Image::sprite);
-  f.Field("type", &Image::type);
+  // "type" names the component in a file, so the image's own kind goes by another key.
+  f.Field("imageType", &Image::type).Help("Simple, or Filled to show only fillAmount of it");
   f.Field("fillMethod", &Image::fillMethod);
   f.Field("fillOrigin", &Image::fillOrigin).Range(0, 3);
   f.Field("fillClockwise", &Image::fillClockwise);

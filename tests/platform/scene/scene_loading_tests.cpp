@@ -219,6 +219,56 @@ TEST_F(SceneLoadingTest, TheLatestRequestWins) {
   EXPECT_EQ(active().name(), "Next") << "the dropped build never swaps in";
 }
 
+// In lockstep the frames, not the loading thread's pace, decide: the first frame after the request
+// waits for the build and shows it at 0.9, the next swaps it in, however slowly it was built.
+TEST_F(SceneLoadingTest, InLockstepASlowOrQuickBuildSwapsOnTheSameFrames) {
+  engine->scenes().SetLockstep(true);
+  for (const int delayMs : {0, 60}) {
+    SCOPED_TRACE("build held for " + std::to_string(delayMs) + " ms");
+    Gate::Close();
+    AsyncOperation operation = SceneManager::LoadSceneAsync("Slow");
+    std::thread opener([delayMs] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+      Gate::Open();
+    });
+    EXPECT_FLOAT_EQ(operation->progress, 0.0f) << "the thread's progress is not shown in lockstep";
+    engine->Tick(0.02f);
+    opener.join();
+    EXPECT_EQ(active().name(), "Menu");
+    EXPECT_FALSE(operation->isDone);
+    EXPECT_FLOAT_EQ(operation->progress, 0.9f);
+    engine->Tick(0.02f);
+    EXPECT_TRUE(operation->isDone);
+    EXPECT_FLOAT_EQ(operation->progress, 1.0f);
+    EXPECT_EQ(active().name(), "Slow");
+    LoadErrors errors;
+    ASSERT_TRUE(engine->scenes().LoadNow(0, errors)) << errors.ToString();
+  }
+}
+
+TEST_F(SceneLoadingTest, InLockstepAFailedBuildIsReportedOnTheFirstFrame) {
+  engine->scenes().SetLockstep(true);
+  LogCapture capture;
+  AsyncOperation operation = SceneManager::LoadSceneAsync("Broken");
+  engine->Tick(0.02f);
+  EXPECT_TRUE(operation->isDone);
+  EXPECT_TRUE(operation->failed);
+  EXPECT_EQ(active().name(), "Menu");
+}
+
+TEST_F(SceneLoadingTest, InLockstepAHeldSceneWaitsForActivation) {
+  engine->scenes().SetLockstep(true);
+  AsyncOperation operation = SceneManager::LoadSceneAsync(3);
+  operation->allowSceneActivation = false;
+  engine->Tick(0.02f);
+  engine->Tick(0.02f);
+  EXPECT_FALSE(operation->isDone);
+  EXPECT_FLOAT_EQ(operation->progress, 0.9f);
+  operation->allowSceneActivation = true;
+  engine->Tick(0.02f);
+  EXPECT_EQ(active().name(), "Next");
+}
+
 // The player's own scene file: read from outside the content folder, its prefab from inside it,
 // and read again whenever its build index (the one after the list) or its name is loaded.
 TEST_F(SceneLoadingTest, ASceneFileTakesTheIndexAfterTheListAndIsReadAgainOnEachLoad) {

@@ -17,13 +17,15 @@ class ClickRecorder : public Script {
   std::vector<std::string> calls;
 
   void Ping() { calls.push_back("Ping"); }
+  void Ping(const std::string& who) { calls.push_back("Ping " + who); }
   void PlayLevel(int level) { calls.push_back("PlayLevel " + std::to_string(level)); }
   void SetVolume(float volume) { calls.push_back("SetVolume " + std::to_string(volume)); }
   void OpenPage(std::string url) { calls.push_back("OpenPage " + url); }
   void SetMuted(bool muted) { calls.push_back(muted ? "SetMuted on" : "SetMuted off"); }
 
   static void Describe(Fields<ClickRecorder>& f) {
-    f.Method("Ping", &ClickRecorder::Ping);
+    f.Method("Ping", static_cast<void (ClickRecorder::*)()>(&ClickRecorder::Ping));
+    f.Method("Ping", static_cast<void (ClickRecorder::*)(const std::string&)>(&ClickRecorder::Ping));
     f.Method("PlayLevel", &ClickRecorder::PlayLevel);
     f.Method("SetVolume", &ClickRecorder::SetVolume);
     f.Method("OpenPage", &ClickRecorder::OpenPage);
@@ -65,6 +67,22 @@ const char* kEveryKind = R"([
   {"target": {"ref": "/Recorder"}, "method": "SetVolume", "arg": 0.25},
   {"target": {"ref": "/Recorder"}, "method": "OpenPage", "arg": "https://example.org/privacy"},
   {"target": {"ref": "/Recorder"}, "method": "SetMuted", "arg": true}])";
+
+// One name with two argument kinds: each binding takes the one its argument fits, and an
+// argument that fits neither is refused when the file loads.
+TEST_F(ButtonBindingTest, AnOverloadedNameTakesTheMethodTheArgumentFits) {
+  ClickRecorder& recorder = Load(R"([
+    {"target": {"ref": "/Recorder"}, "method": "Ping"},
+    {"target": {"ref": "/Recorder", "component": "UiClickRecorder"}, "method": "Ping", "arg": "menu"}])");
+  engine.Click("/Canvas/Play");
+  Tick();
+  EXPECT_EQ(recorder.calls, (std::vector<std::string>{"Ping", "Ping menu"}));
+
+  LoadErrors errors;
+  EXPECT_FALSE(folder.BuildSceneText(SceneWithButton(R"([{"target": {"ref": "/Recorder"}, "method": "Ping", "arg": 3}])"),
+                                     errors));
+  EXPECT_NE(errors.ToString().find("Ping takes no argument, got 3"), std::string::npos) << errors.ToString();
+}
 
 TEST_F(ButtonBindingTest, ABoundCallOfEachKindRunsInFileOrderThenListeners) {
   ClickRecorder& recorder = Load(kEveryKind);

@@ -39,6 +39,19 @@ class UiFilesTest : public UiTest {
   UiContentFolder folder;
 };
 
+// "type" names the component, so a file gives an image's own kind as imageType: a loading bar
+// is a filled image that starts empty.
+TEST_F(UiFilesTest, AFileMakesAFilledImageByImageType) {
+  LoadErrors errors;
+  auto scene = folder.BuildSceneText(
+      SceneWith(R"({"type": "Image", "imageType": "Filled", "fillMethod": "Vertical", "fillAmount": 0})"), errors);
+  ASSERT_NE(scene, nullptr) << errors.ToString();
+  const Image* image = scene->FindPath("/Canvas/Icon")->GetComponent<Image>();
+  EXPECT_EQ(image->type, ImageType::Filled);
+  EXPECT_EQ(image->fillMethod, FillMethod::Vertical);
+  EXPECT_FLOAT_EQ(image->fillAmount(), 0.0f);
+}
+
 TEST_F(UiFilesTest, AnImageLoadsItsSpriteFromAPngContentPath) {
   // 2 x 2: red, green / blue, half-transparent white (top row first).
   const std::vector<std::uint8_t> pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
