@@ -1,6 +1,7 @@
 // What 10,000 live particles cost the CPU each frame: simulating them one 60 Hz step (aging,
 // moving, emitting the new ones and dropping the dead), and building the triangles the renderer
-// uploads for them. Plain: camera-facing dots of one size and colour. Dressed: what the game's
+// uploads for them. Unsorted: camera-facing dots of one size and colour, as particles were drawn
+// before sorting. Plain: the same, sorted back to front. Dressed: what the game's
 // effects use, colour and size over life, fades, turning sprites, sorted back to front; and
 // sparks stretched along their velocity. No window is needed.
 
@@ -19,7 +20,8 @@ constexpr int kParticles = 10000;
 constexpr float kStep = 1.0f / 60.0f;
 const Vector3 kGravity{0, -9.81f, 0};
 
-enum class Look { Plain, Dressed, Stretched };
+// Plain and Unsorted differ only in the back-to-front sort (the default for alpha blending).
+enum class Look { Unsorted, Plain, Dressed, Stretched };
 
 // One system that holds kParticles once warmed up: as many are born each second as die.
 ParticleSystem* MakeSystem(Engine& engine, Look look) {
@@ -33,7 +35,8 @@ ParticleSystem* MakeSystem(Engine& engine, Look look) {
   system->main.gravityModifier = 0.1f;
   system->emission.rateOverTime = kParticles / 2.0f;
   system->shape.shapeType = ParticleShapeType::Sphere;
-  if (look != Look::Plain) {
+  if (look == Look::Unsorted) system->renderer.sortMode = ParticleSortMode::None;
+  if (look == Look::Dressed || look == Look::Stretched) {
     system->main.startLifetime = {1.8f, 2.2f};
     system->main.startSize = {0.2f, 0.6f};
     system->main.startRotation = {0, 360};
@@ -62,7 +65,7 @@ void BM_Particles_Simulate(benchmark::State& state) {
   for (auto _ : state) system->Simulate(kStep, kGravity);
   state.counters["particles"] = static_cast<double>(system->particleCount());
 }
-BENCHMARK(BM_Particles_Simulate)->ArgName("look")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Particles_Simulate)->ArgName("look")->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 void BM_Particles_Geometry(benchmark::State& state) {
   Engine engine{EngineConfig{}};
@@ -75,6 +78,6 @@ void BM_Particles_Geometry(benchmark::State& state) {
   }
   state.counters["particles"] = static_cast<double>(system->particleCount());
 }
-BENCHMARK(BM_Particles_Geometry)->ArgName("look")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Particles_Geometry)->ArgName("look")->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/math/conventions.h"
 
 Color ColorGradient::Evaluate(float time) const {
   if (keys_.empty()) return Color::white();
@@ -12,7 +11,10 @@ Color ColorGradient::Evaluate(float time) const {
                                       [](float t, const ColorKey& k) { return t < k.time; });
   const ColorKey& k0 = *(after - 1);
   const ColorKey& k1 = *after;
-  return Math::Lerp(k0.color, k1.color, (time - k0.time) / (k1.time - k0.time));
+  const float t = (time - k0.time) / (k1.time - k0.time);
+  const Color& a = k0.color;
+  const Color& b = k1.color;
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
 namespace {

@@ -210,19 +210,6 @@ void ParticleSystem::Simulate(float dt, const Vector3& gravity) {
   }
 }
 
-float ParticleSystem::SizeOf(const Particle& p) const {
-  if (sizeOverLifetime.length() == 0) return p.startSize;
-  return p.startSize * std::max(sizeOverLifetime.Evaluate(p.normalizedAge()), 0.0f);
-}
-
-Color ParticleSystem::ColorOf(const Particle& p) const {
-  const float age = p.normalizedAge();
-  Color color = colorOverLifetime.empty() ? p.startColor : Math::Multiply(p.startColor, colorOverLifetime.Evaluate(age));
-  if (renderer.fadeIn > 0) color.a *= Math::Clamp01(age / renderer.fadeIn);
-  if (renderer.fadeOut > 0) color.a *= Math::Clamp01((1.0f - age) / renderer.fadeOut);
-  return color;
-}
-
 float ParticleSystem::flashIntensity() const {
   if (!flash.enabled || flashAge_ < 0 || flash.duration <= 0) return 0;
   const float left = 1.0f - flashAge_ / flash.duration;

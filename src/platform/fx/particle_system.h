@@ -9,6 +9,7 @@
 // Each particle's size and colour follow its age (sizeOverLifetime, colorOverLifetime and the
 // renderer's fades); a flash light, when enabled, flares at the start of every cycle.
 
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -58,10 +59,25 @@ class ParticleSystem : public Behaviour {
   /// The live particles, in simulation space (see main.simulationSpace).
   std::span<const Particle> particles() const { return particles_; }
   /// Units across `p` is drawn now: its start size times sizeOverLifetime at its age.
-  float SizeOf(const Particle& p) const;
+  float SizeOf(const Particle& p) const {
+    if (sizeOverLifetime.length() == 0) return p.startSize;
+    const float scale = sizeOverLifetime.Evaluate(p.normalizedAge());
+    return scale > 0 ? p.startSize * scale : 0.0f;
+  }
   /// Its colour now: start colour times colorOverLifetime at its age, the alpha also faded in
-  /// and out as the renderer module says.
-  Color ColorOf(const Particle& p) const;
+  /// and out as the renderer module says. (In the header: the renderer asks it of every particle
+  /// every frame.)
+  Color ColorOf(const Particle& p) const {
+    const float age = p.normalizedAge();
+    Color c = p.startColor;
+    if (!colorOverLifetime.empty()) {
+      const Color over = colorOverLifetime.Evaluate(age);
+      c = {c.r * over.r, c.g * over.g, c.b * over.b, c.a * over.a};
+    }
+    if (renderer.fadeIn > 0 && age < renderer.fadeIn) c.a *= age / renderer.fadeIn;
+    if (renderer.fadeOut > 0 && 1.0f - age < renderer.fadeOut) c.a *= std::max(1.0f - age, 0.0f) / renderer.fadeOut;
+    return c;
+  }
   /// The flash light's intensity now (0 when off, over, or never flared).
   float flashIntensity() const;
 

@@ -5,6 +5,7 @@
 // array (see particle_sprites.h).
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -14,17 +15,39 @@ class LineRenderer;
 class ParticleSystem;
 
 struct EffectVertex {
-  Vector3 position{0.0f};
-  Vector2 uv{0.0f};  // 0..1 across the sprite; stretched particles: v from tail (0) to head (1)
-  float layer = 0;   // which sprite
+  Vector3 position;
+  Vector2 uv;   // 0..1 across the sprite; stretched particles: v from tail (0) to head (1)
+  float layer;  // which sprite
   Color color;
 };
 
+/// Leaves new elements of a vector as they are when it grows (they are written right after), so
+/// making room for ten thousand particles costs no pass over the memory.
+template <class T>
+struct UnfilledAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UnfilledAllocator<U>;
+  };
+  UnfilledAllocator() = default;
+  template <class U>
+  UnfilledAllocator(const UnfilledAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* at) noexcept {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+};
+
 struct EffectMesh {
-  std::vector<EffectVertex> vertices;
-  std::vector<std::uint32_t> indices;  // triangles
-  /// Scratch for the drawing order (kept to save allocations).
-  std::vector<std::pair<float, std::uint32_t>> order;
+  std::vector<EffectVertex, UnfilledAllocator<EffectVertex>> vertices;
+  std::vector<std::uint32_t, UnfilledAllocator<std::uint32_t>> indices;  // triangles
+  /// Scratch for the drawing order (kept to save allocations): a sort key in the high half, a
+  /// particle's index in the low half.
+  std::vector<std::uint64_t> order, orderScratch;
   void Clear() {
     vertices.clear();
     indices.clear();

@@ -77,7 +77,7 @@ Texel Shade(int layer, float x, float y, float v) {
     }
     case SpriteLayer(ParticleSprite::Spark): {
       const float across = std::exp(-(x * x) / 0.09f) * (1 - Smoothstep(0.85f, 1.0f, std::abs(x)));
-      const float along = Smoothstep(0.0f, 0.8f, v) * (1 - Smoothstep(0.9f, 1.0f, v));
+      const float along = Smoothstep(0.0f, 0.8f, v) * (1 - Smoothstep(0.88f, 0.985f, v));
       return {1, across * along};
     }
     default:
