@@ -48,6 +48,7 @@ void ParticleRendererModule::Describe(Fields<ParticleRendererModule>& f) {
   f.Field("velocityScale", &ParticleRendererModule::velocityScale).Min(0).Unit("s").Help("stretched: length per unit of speed");
   f.Field("fadeIn", &ParticleRendererModule::fadeIn).Range(0, 1).Help("fraction of life");
   f.Field("fadeOut", &ParticleRendererModule::fadeOut).Range(0, 1).Help("fraction of life");
+  f.Field("sortOffset", &ParticleRendererModule::sortOffset).Unit("units").Help("positive draws over effects at the same place");
 }
 
 void ParticleFlashModule::Describe(Fields<ParticleFlashModule>& f) {

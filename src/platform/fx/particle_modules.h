@@ -108,6 +108,9 @@ struct ParticleRendererModule {
   /// to 0 at its death.
   float fadeIn = 0;
   float fadeOut = 0.25f;
+  /// Units this system counts as nearer the camera when the see-through things of the frame are
+  /// put in order: positive draws it over other effects at the same place (fire over its smoke).
+  float sortOffset = 0;
 
   static void Describe(Fields<ParticleRendererModule>& f);
 };
