@@ -37,6 +37,20 @@ class EffectLook : public RenderTest {
     return Instantiate(*prefab, position, Math::Euler(eulerDegrees));
   }
 
+  /// One still particle at the origin, `size` across, of `blend`.
+  ParticleSystem* StillParticle(float size, Color color, ParticleBlendMode blend = ParticleBlendMode::Alpha) {
+    GameObject* object = engine.world().CreateGameObject("Still");
+    auto* system = object->AddComponent<ParticleSystem>();
+    system->main.startSpeed = 0;
+    system->main.startSize = size;
+    system->main.startColor = color;
+    system->shape.enabled = false;
+    system->emission.rateOverTime = 0;
+    system->renderer.blendMode = blend;
+    system->Emit(1);
+    return system;
+  }
+
   static void Play(GameObject* effect) { effect->GetComponentInChildren<ParticleSystem>()->Play(); }
 
   /// Every system of the effect moved on `seconds` in frames of 1/60 s, as the game does.
@@ -86,14 +100,7 @@ TEST_F(EffectLook, TheMuzzleFlashIsAWhiteHotCoreInWarmLightNotAFlatDisc) {
 
   // The flash it replaced: one yellow disc. The same measure finds it flat.
   flash->SetActive(false);
-  GameObject* object = engine.world().CreateGameObject("FlatFlash");
-  auto* disc = object->AddComponent<ParticleSystem>();
-  disc->main.startSpeed = 0;
-  disc->main.startSize = 0.6f;
-  disc->main.startColor = {1, 0.9f, 0.2f, 1};
-  disc->shape.enabled = false;
-  disc->emission.rateOverTime = 0;
-  disc->Emit(1);
+  StillParticle(0.6f, {1, 0.9f, 0.2f, 1});
   const std::vector<FramePixels::Rgba> flat = Lit(Draw(kShotWidth, kShotHeight), {0, 0, 0, 255}, 60);
   ASSERT_GT(flat.size(), 500u);
   EXPECT_LT(HueSpread(flat), 0.01f);
@@ -221,17 +228,9 @@ TEST_F(EffectLook, AdditiveParticlesAddTheirLightWhereAlphaOnesCover) {
   const std::pair<ParticleBlendMode, std::array<int, 3>> cases[] = {
       {ParticleBlendMode::Additive, {204, 0, 204}}, {ParticleBlendMode::Alpha, {204, 0, 41}}};
   for (const auto& [blend, expected] : cases) {
-    GameObject* object = engine.world().CreateGameObject("Glow");
-    auto* glow = object->AddComponent<ParticleSystem>();
-    glow->main.startSpeed = 0;
-    glow->main.startSize = 2;
-    glow->main.startColor = {1, 0, 0, 0.8f};
-    glow->shape.enabled = false;
-    glow->emission.rateOverTime = 0;
-    glow->renderer.blendMode = blend;
-    glow->Emit(1);
+    ParticleSystem* glow = StillParticle(2, {1, 0, 0, 0.8f}, blend);
     EXPECT_RGB_NEAR(PixelOf(Draw(), *camera, {0, 0, 0}), expected[0], expected[1], expected[2], 4);
-    object->SetActive(false);
+    glow->gameObject()->SetActive(false);
   }
 }
 
