@@ -140,7 +140,10 @@ out vec4 fragColor;
 uniform mediump sampler2DArray uSprites;
 void main() {
   vec2 texel = texture(uSprites, vUv).rg;
-  fragColor = vec4(vColor.rgb * texel.r, vColor.a * texel.g);
+  float alpha = vColor.a * texel.g;
+  // The empty corners of a round sprite are left alone: no blend, no write.
+  if (alpha < 0.004) discard;
+  fragColor = vec4(vColor.rgb * texel.r, alpha);
 }
 )";
 
