@@ -45,6 +45,10 @@ void ParticleSystem::Describe(Fields<ParticleSystem>& f) {
   f.Field("main", &ParticleSystem::main);
   f.Field("emission", &ParticleSystem::emission);
   f.Field("shape", &ParticleSystem::shape);
+  f.Field("colorOverLifetime", &ParticleSystem::colorOverLifetime);
+  f.Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime).Help("a curve over the particle's life, 0..1");
+  f.Field("renderer", &ParticleSystem::renderer);
+  f.Field("flash", &ParticleSystem::flash);
 }
 
 void ParticleSystem::OnEnable() {
@@ -67,9 +71,16 @@ bool ParticleSystem::isEmitting() const { return state_ == State::Playing && !cy
 void ParticleSystem::StartCycle() {
   state_ = State::Playing;
   time_ = 0;
-  emittedByRate_ = 0;
+  rateCredit_ = 0;
   cycleDone_ = false;
   burstCycles_.assign(emission.bursts.size(), 0);
+  Flare();
+}
+
+void ParticleSystem::Flare() {
+  if (!flash.enabled) return;
+  flashAge_ = 0;
+  flashFresh_ = true;
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -84,7 +95,10 @@ void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
     system->state_ = State::Stopped;
     system->time_ = 0;
     system->cycleDone_ = false;
-    if (behavior == ParticleStopBehavior::StopEmittingAndClear) system->particles_.clear();
+    if (behavior == ParticleStopBehavior::StopEmittingAndClear) {
+      system->particles_.clear();
+      system->flashAge_ = -1;
+    }
   }
 }
 
@@ -103,29 +117,34 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Spawn() {
   if (particles_.size() >= static_cast<std::size_t>(std::max(main.maxParticles, 0))) return;
-  const float lifetime = main.startLifetime * main.startLifetimeMultiplier;
+  const float lifetime = main.startLifetime.Draw() * main.startLifetimeMultiplier;
   if (lifetime <= 0) return;
   const Launch launch = FromShape(shape);
+  const float speed = main.startSpeed.Draw();
   Particle p;
   if (main.simulationSpace == ParticleSimulationSpace::World) {
     p.position = transform()->TransformPoint(launch.position);
-    p.velocity = transform()->TransformDirection(launch.direction) * main.startSpeed;
+    p.velocity = transform()->TransformDirection(launch.direction) * speed;
   } else {
     p.position = launch.position;
-    p.velocity = launch.direction * main.startSpeed;
+    p.velocity = launch.direction * speed;
   }
   p.remainingLifetime = p.startLifetime = lifetime;
-  p.size = main.startSize;
-  p.color = main.startColor;
+  p.startSize = main.startSize.Draw();
+  p.rotation = main.startRotation.Draw();
+  p.rotationSpeed = main.rotationSpeed.Draw();
+  p.startColor = main.startColor;
   particles_.push_back(p);
 }
 
-void ParticleSystem::EmitUntil(double to) {
+void ParticleSystem::EmitUntil(double to, double step) {
   if (!emission.enabled) return;
-  // Counted from the start of the cycle, so float frame times neither lose nor add particles.
-  const int byRate = static_cast<int>(std::floor(std::max(emission.rateOverTime, 0.0f) * to + kTimeTolerance));
-  Emit(byRate - emittedByRate_);
-  emittedByRate_ = std::max(emittedByRate_, byRate);
+  // The rate owes particles step by step, so a rate the game changes while the system plays (a
+  // wheel's slip) takes effect from then on; the fraction left over carries to the next step.
+  rateCredit_ += static_cast<double>(std::max(emission.rateOverTime, 0.0f)) * step;
+  const int byRate = static_cast<int>(std::floor(rateCredit_ + kTimeTolerance));
+  Emit(byRate);
+  rateCredit_ -= byRate;
 
   burstCycles_.resize(emission.bursts.size(), 0);
   const double duration = std::max(main.duration, kShortestCycle);
@@ -146,18 +165,22 @@ void ParticleSystem::MoveParticles(float dt, const Vector3& gravity) {
                             ? gravity
                             : transform()->InverseTransformDirection(gravity)) *
                        main.gravityModifier;
+  const float slowing = 1.0f / (1.0f + dt * std::max(main.drag, 0.0f));
   for (Particle& p : particles_) {
     p.remainingLifetime -= dt;
-    p.velocity += pull * dt;
+    p.velocity = (p.velocity + pull * dt) * slowing;
     p.position += p.velocity * dt;
+    p.rotation += p.rotationSpeed * dt;
   }
   std::erase_if(particles_, [](const Particle& p) { return p.remainingLifetime <= kLifeTolerance; });
 }
 
 void ParticleSystem::Simulate(float dt, const Vector3& gravity) {
   if (state_ == State::Paused || dt <= 0) return;
-  // 1. The particles already out age and move.
+  // 1. The particles already out age and move; a lit flash fades.
   MoveParticles(dt, gravity);
+  if (flashFresh_) flashFresh_ = false;
+  else if (flashAge_ >= 0) flashAge_ = flashAge_ + dt < flash.duration ? flashAge_ + dt : -1.0f;
   if (state_ != State::Playing) return;
 
   // 2. The cycle runs on, emitting; a step may cross the end of one cycle into the next.
@@ -167,12 +190,12 @@ void ParticleSystem::Simulate(float dt, const Vector3& gravity) {
     const double step = std::min(remaining, duration - time_);
     time_ += step;
     remaining -= step;
-    EmitUntil(time_);
+    EmitUntil(time_, step);
     if (time_ + kTimeTolerance < duration) break;
     if (main.looping) {
       time_ = 0;
-      emittedByRate_ = 0;
       burstCycles_.assign(emission.bursts.size(), 0);
+      Flare();
     } else {
       time_ = duration;
       cycleDone_ = true;
@@ -185,4 +208,10 @@ void ParticleSystem::Simulate(float dt, const Vector3& gravity) {
     cycleDone_ = false;
     time_ = 0;
   }
+}
+
+float ParticleSystem::flashIntensity() const {
+  if (!flash.enabled || flashAge_ < 0 || flash.duration <= 0) return 0;
+  const float left = 1.0f - flashAge_ / flash.duration;
+  return flash.intensity * left * left;
 }

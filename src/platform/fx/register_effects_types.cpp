@@ -4,6 +4,7 @@
 #include "platform/content/content_kinds.h"
 #include "platform/content/registry.h"
 #include "platform/fx/camera.h"
+#include "platform/fx/effect_repeater.h"
 #include "platform/fx/light.h"
 #include "platform/fx/line_renderer.h"
 #include "platform/fx/material.h"
@@ -30,6 +31,15 @@ void RegisterEnums(Registry& r) {
                                                               {"World", ParticleSimulationSpace::World}});
   r.Enum<ParticleShapeType>("ParticleShapeType",
                             {{"Cone", ParticleShapeType::Cone}, {"Sphere", ParticleShapeType::Sphere}});
+  r.Enum<ParticleRenderMode>("ParticleRenderMode", {{"Billboard", ParticleRenderMode::Billboard},
+                                                    {"StretchedBillboard", ParticleRenderMode::StretchedBillboard}});
+  r.Enum<ParticleBlendMode>("ParticleBlendMode",
+                            {{"Alpha", ParticleBlendMode::Alpha}, {"Additive", ParticleBlendMode::Additive}});
+  r.Enum<ParticleSprite>("ParticleSprite", {{"Disc", ParticleSprite::Disc}, {"Soft", ParticleSprite::Soft},
+                                            {"Star", ParticleSprite::Star}, {"Smoke", ParticleSprite::Smoke},
+                                            {"Spark", ParticleSprite::Spark}});
+  r.Enum<ParticleSortMode>("ParticleSortMode",
+                           {{"None", ParticleSortMode::None}, {"ByDistance", ParticleSortMode::ByDistance}});
 }
 
 }  // namespace
@@ -50,9 +60,12 @@ void RegisterEffectsTypes() {
     r.Record<ParticleBurst>("ParticleBurst");
     r.Record<ParticleEmissionModule>("ParticleEmissionModule");
     r.Record<ParticleShapeModule>("ParticleShapeModule");
+    r.Record<ParticleRendererModule>("ParticleRendererModule");
+    r.Record<ParticleFlashModule>("ParticleFlashModule");
     r.Component<ParticleSystem>("ParticleSystem");
     r.Component<LineRenderer>("LineRenderer");
     r.Component<Light>("Light");
+    r.Component<EffectRepeater>("EffectRepeater");
     r.Component<MeshFilter>("MeshFilter");
     r.Component<MeshRenderer>("MeshRenderer");
     r.Component<Camera>("Camera");

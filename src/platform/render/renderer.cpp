@@ -19,6 +19,7 @@
 #include "platform/render/gl_setup.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/gpu_mesh_cache.h"
+#include "platform/render/particle_sprites.h"
 #include "platform/render/scene_draw_list.h"
 #include "platform/render/scene_lights.h"
 #include "platform/render/shaders.h"
@@ -29,6 +30,7 @@
 namespace {
 
 constexpr int kShadowUnit = 1;
+constexpr int kSpriteUnit = 2;
 
 void SetBlending(bool on) {
   if (on) {
@@ -37,6 +39,32 @@ void SetBlending(bool on) {
   } else {
     glDisable(GL_BLEND);
   }
+}
+
+// Light added to what is behind; the frame's alpha stays as it was.
+void SetAdditiveBlending() {
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+}
+
+// The particle pictures as one texture array, with smaller copies for far particles.
+std::uint32_t MakeSpriteArray() {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RG8, kSpriteSize, kSpriteSize, kSpriteLayers, 0, GL_RG, GL_UNSIGNED_BYTE, nullptr);
+  for (int layer = 0; layer < kSpriteLayers; ++layer) {
+    const std::vector<std::uint8_t> texels = SpritePixels(layer);
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, kSpriteSize, kSpriteSize, 1, GL_RG, GL_UNSIGNED_BYTE, texels.data());
+  }
+  glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+  return texture;
 }
 
 void SetCulling(bool on) {
@@ -78,6 +106,9 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::
   if (!r->depth_) return nullptr;
   r->effect_ = build("effect", Shaders::kEffectVertex, Shaders::kEffectFragment);
   if (!r->effect_) return nullptr;
+  r->effect_->Use();
+  GlProgram::Set(r->effect_->Uniform("uSprites"), kSpriteUnit);
+  r->sprites_ = MakeSpriteArray();
 
   glGenBuffers(1, &r->instanceBuffer_);
   r->meshes_ = std::make_unique<GpuMeshCache>(r->instanceBuffer_);
@@ -89,6 +120,7 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::
   glBindBuffer(GL_ARRAY_BUFFER, r->effectVertices_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r->effectIndices_);
   FloatAttribute(0, 3, sizeof(EffectVertex), offsetof(EffectVertex, position));
+  FloatAttribute(1, 1, sizeof(EffectVertex), offsetof(EffectVertex, layer));
   FloatAttribute(2, 2, sizeof(EffectVertex), offsetof(EffectVertex, uv));
   FloatAttribute(3, 4, sizeof(EffectVertex), offsetof(EffectVertex, color));
   glBindVertexArray(0);
@@ -116,6 +148,7 @@ Renderer::~Renderer() {
   if (effectArray_) glDeleteVertexArrays(1, &effectArray_);
   if (effectVertices_) glDeleteBuffers(1, &effectVertices_);
   if (effectIndices_) glDeleteBuffers(1, &effectIndices_);
+  if (sprites_) glDeleteTextures(1, &sprites_);
 }
 
 FrameTarget* Renderer::TargetFor(const std::shared_ptr<RenderTexture>& texture) {
@@ -337,12 +370,17 @@ void Renderer::DrawTransparent(const SceneDrawList& list, const Camera& camera, 
   SetBlending(true);
   glDepthMask(GL_FALSE);  // see-through things hide nothing behind them that comes later
   const Transform& eye = *camera.transform();
+  const EffectView view{.position = eye.position(), .right = eye.right(), .up = eye.up()};
+  glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + kSpriteUnit));
+  glBindTexture(GL_TEXTURE_2D_ARRAY, sprites_);
+  glActiveTexture(GL_TEXTURE0);
 
   for (const TransparentItem& item : list.transparent) {
     ++stats_.transparentItems;
     if (item.kind == TransparentItem::Kind::Mesh) {
       const DrawBatch& batch = item.mesh;
       const bool beam = batch.shader == ShaderKind::TransparentVertexColor;
+      SetBlending(true);
       SetCulling(!beam);  // light beams show from both sides
       if (batch.shader == ShaderKind::OpaqueLit) UseLit(LightsReaching(list.bounds[batch.firstInstance], cameraLights_.local));
       else unlit_->Use();
@@ -353,7 +391,7 @@ void Renderer::DrawTransparent(const SceneDrawList& list, const Camera& camera, 
       CpuSpan preparing(stats_.prepareMs);
       effectMesh_.Clear();
       if (item.kind == TransparentItem::Kind::Particles) {
-        AppendParticleQuads(*item.particles, eye.right(), eye.up(), effectMesh_);
+        AppendParticleQuads(*item.particles, view, effectMesh_);
       } else {
         AppendLineRibbon(*item.line, eye.position(), effectMesh_);
       }
@@ -361,16 +399,19 @@ void Renderer::DrawTransparent(const SceneDrawList& list, const Camera& camera, 
     effect_->Use();
     GlProgram::Set(effect_->Uniform("uViewProjection"), viewProjection);
     SetCulling(false);
-    DrawEffect(item.kind == TransparentItem::Kind::Particles);
+    const bool additive = item.kind == TransparentItem::Kind::Particles &&
+                          item.particles->renderer.blendMode == ParticleBlendMode::Additive;
+    if (additive) SetAdditiveBlending();
+    else SetBlending(true);
+    DrawEffect();
   }
   glDepthMask(GL_TRUE);
   SetBlending(false);
   SetCulling(true);
 }
 
-void Renderer::DrawEffect(bool round) {
+void Renderer::DrawEffect() {
   if (effectMesh_.indices.empty()) return;
-  GlProgram::Set(effect_->Uniform("uRound"), round ? 1 : 0);
   glBindVertexArray(effectArray_);
   glBindBuffer(GL_ARRAY_BUFFER, effectVertices_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(effectMesh_.vertices.size() * sizeof(EffectVertex)),

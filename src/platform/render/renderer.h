@@ -2,7 +2,9 @@
 // The forward renderer: draws every enabled camera of the running scene (render-texture cameras
 // first, then the screen's in ascending depth), each in passes: the sun's shadow map, opaque
 // surfaces in instanced batches (split by the local lights that reach them, see light_sets.h),
-// then glass, beams, lines and particles back to front; and the UI overlay on top. The frame is drawn off screen, then copied to the window by Present.
+// then glass, beams, lines and particles back to front (each particle system alpha-blended or
+// additive, as its renderer module says); and the UI overlay on top. The frame is drawn off
+// screen, then copied to the window by Present.
 //
 //   auto renderer = Renderer::Create({}, error);     // with the window's context current
 //   renderer->DrawFrame(window.drawableSize(), GatherUiOverlay(&ui));
@@ -90,7 +92,7 @@ class Renderer {
   void UploadInstances(const SceneDrawList& list) const;
   void DrawOpaque(const SceneDrawList& list, const std::vector<LitRun>& runs);
   void DrawTransparent(const SceneDrawList& list, const Camera& camera, const Matrix4x4& viewProjection);
-  void DrawEffect(bool round);
+  void DrawEffect();
   /// The lit program for surfaces reached by `lights` (of this camera's local lights), in use and
   /// holding those lights.
   const GlProgram& UseLit(LightSet lights);
@@ -118,6 +120,7 @@ class Renderer {
   std::uint32_t effectArray_ = 0;
   std::uint32_t effectVertices_ = 0;
   std::uint32_t effectIndices_ = 0;
+  std::uint32_t sprites_ = 0;  // the particle pictures, a texture array (particle_sprites.h)
   std::unique_ptr<GpuMeshCache> meshes_;
   std::unique_ptr<ShadowMap> shadowMap_;
   std::unique_ptr<UiRenderer> ui_;

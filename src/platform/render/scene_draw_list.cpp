@@ -139,7 +139,7 @@ SceneDrawList CollectSceneDrawList(const Vector3& cameraPosition, const CollectO
     TransparentItem item;
     item.kind = TransparentItem::Kind::Particles;
     item.particles = system;
-    item.distance = DistanceTo(cameraPosition, system->transform()->position());
+    item.distance = DistanceTo(cameraPosition, system->transform()->position()) - system->renderer.sortOffset;
     list.transparent.push_back(std::move(item));
   }
   for (const LineRenderer* line : EnabledList<LineRenderer>::All()) {

@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/enabled_list.h"
 #include "platform/fx/light.h"
+#include "platform/fx/particle_system.h"
 #include "platform/math/conventions.h"
 
 namespace {
@@ -47,6 +48,18 @@ SceneLights GatherLights(const Vector3& viewPosition, const Color& skyColor) {
     local.color = radiance;
     local.range = light->range;
     local.cosHalfAngle = std::cos(Math::Clamp(light->spotAngle, 1.0f, 179.0f) * 0.5f * Math::Deg2Rad);
+    candidates.push_back({local, glm::length(local.position - viewPosition) - local.range});
+  }
+  // Flashes of particle systems: point lights for the moment they are lit.
+  for (const ParticleSystem* system : EnabledList<ParticleSystem>::All()) {
+    const float intensity = system->flashIntensity();
+    if (intensity <= 0 || system->flash.range <= 0 || !system->isActiveAndEnabled()) continue;
+    const Color& c = system->flash.color;
+    LocalLight local;
+    local.position = system->transform()->position();
+    local.color = Vector3(c.r, c.g, c.b) * intensity;
+    local.range = system->flash.range;
+    if (Brightness(local.color) <= 0) continue;
     candidates.push_back({local, glm::length(local.position - viewPosition) - local.range});
   }
   std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.gap < b.gap; });

@@ -1,7 +1,8 @@
 #pragma once
 // The lights a frame is lit with: one sun (the brightest enabled directional light), up to
-// kMaxLocalLights spot and point lights (those whose reach comes nearest the camera), and an
-// ambient term so that faces turned from every light are dim rather than black.
+// kMaxLocalLights spot and point lights (those whose reach comes nearest the camera; the flashes
+// of particle systems count among them while lit), and an ambient term so that faces turned from
+// every light are dim rather than black.
 
 #include <optional>
 #include <vector>

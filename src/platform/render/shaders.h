@@ -115,30 +115,35 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
-// Particles and line ribbons, in world space already; particles are rounded off in their quad.
+// Particles and line ribbons, in world space already. Each vertex names its layer of the sprite
+// array (see particle_sprites.h): the texel's first channel scales the colour, its second the
+// alpha. Lines use the solid layer.
 inline constexpr const char* kEffectVertex = R"(
 layout(location = 0) in vec3 aPosition;
+layout(location = 1) in float aLayer;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 uniform mat4 uViewProjection;
-out vec2 vUv;
+out vec3 vUv;
 out vec4 vColor;
 void main() {
-  vUv = aUv;
+  vUv = vec3(aUv, aLayer);
   vColor = aColor;
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
 inline constexpr const char* kEffectFragment = R"(
-in vec2 vUv;
+in vec3 vUv;
 in vec4 vColor;
 out vec4 fragColor;
-uniform int uRound;
+uniform mediump sampler2DArray uSprites;
 void main() {
-  float alpha = vColor.a;
-  if (uRound == 1) alpha *= 1.0 - smoothstep(0.6, 1.0, length(vUv * 2.0 - 1.0));
-  fragColor = vec4(vColor.rgb, alpha);
+  vec2 texel = texture(uSprites, vUv).rg;
+  float alpha = vColor.a * texel.g;
+  // The empty corners of a round sprite are left alone: no blend, no write.
+  if (alpha < 0.004) discard;
+  fragColor = vec4(vColor.rgb * texel.r, alpha);
 }
 )";
 

@@ -145,6 +145,69 @@ TEST_F(FxContent, AScenePutsShapesMaterialsLightsAndEffectsTogether) {
   EXPECT_EQ(muzzle->shape.shapeType, ParticleShapeType::Sphere);
 }
 
+TEST_F(FxContent, AnEffectsLookComesFromItsFile) {
+  LoadErrors errors;
+  auto scene = BuildObjects(R"(
+    {"name": "Blast", "components": [{"type": "ParticleSystem",
+      "main": {"startLifetime": [0.6, 0.9], "startSpeed": 3, "startSize": [0.8, 1.4], "startRotation": [0, 360],
+               "rotationSpeed": [-45, 45], "drag": 2},
+      "colorOverLifetime": [{"time": 0, "color": [1, 1, 0.8, 1]}, {"time": 1, "color": [0.1, 0.1, 0.1, 0]}],
+      "sizeOverLifetime": [{"time": 0, "value": 0.5}, {"time": 1, "value": 2}],
+      "renderer": {"blendMode": "Additive", "renderMode": "StretchedBillboard", "sprite": "Spark",
+                   "sortMode": "None", "velocityScale": 0.04, "lengthScale": 2, "fadeIn": 0.1, "fadeOut": 0.5},
+      "flash": {"enabled": true, "color": [1, 0.7, 0.3], "intensity": 6, "range": 10, "duration": 0.2}}]})", errors);
+  ASSERT_NE(scene, nullptr) << errors.ToString();
+  const auto* blast = scene->FindPath("/Blast")->GetComponent<ParticleSystem>();
+  EXPECT_EQ(blast->main.startLifetime, ParticleRange(0.6f, 0.9f));
+  EXPECT_EQ(blast->main.startSpeed, ParticleRange(3));
+  EXPECT_EQ(blast->main.startRotation, ParticleRange(0, 360));
+  EXPECT_FLOAT_EQ(blast->main.drag, 2);
+  ASSERT_EQ(blast->colorOverLifetime.keys().size(), 2u);
+  EXPECT_EQ(blast->colorOverLifetime.Evaluate(1), (Color{0.1f, 0.1f, 0.1f, 0}));
+  EXPECT_FLOAT_EQ(blast->sizeOverLifetime.Evaluate(1), 2);
+  EXPECT_EQ(blast->renderer.blendMode, ParticleBlendMode::Additive);
+  EXPECT_EQ(blast->renderer.renderMode, ParticleRenderMode::StretchedBillboard);
+  EXPECT_EQ(blast->renderer.sprite, ParticleSprite::Spark);
+  EXPECT_EQ(blast->renderer.sortMode, ParticleSortMode::None);
+  EXPECT_FLOAT_EQ(blast->renderer.fadeOut, 0.5f);
+  EXPECT_TRUE(blast->flash.enabled);
+  EXPECT_FLOAT_EQ(blast->flash.duration, 0.2f);
+  EXPECT_EQ(blast->flash.color, (Color{1, 0.7f, 0.3f, 1}));
+}
+
+TEST_F(FxContent, BadEffectSettingsNameTheValueAndWhatWasExpected) {
+  const BadFile cases[] = {
+      {R"("main": {"startSize": [2, 1]})", "/main/startSize", "min <= max"},
+      {R"("main": {"startSpeed": [1, 2, 3]})", "/main/startSpeed", "a number or a range [min, max]"},
+      {R"("main": {"startSpeed": "fast"})", "/main/startSpeed", "a number or a range"},
+      {R"("main": {"startSize": [-1, 1]})", "/main/startSize/0", "expected a number of at least 0"},
+      {R"("main": {"drag": -1})", "/main/drag", "expected a number of at least 0"},
+      {R"("colorOverLifetime": {"time": 0})", "/colorOverLifetime", "an array of keys"},
+      {R"("colorOverLifetime": [{"time": 0, "color": [1, 1, 1]}, {"time": 0, "color": [0, 0, 0]}])",
+       "/colorOverLifetime/1/time", "increasing time order"},
+      {R"("colorOverLifetime": [{"time": 1.5, "color": [1, 1, 1]}])", "/colorOverLifetime/0/time", "0..1"},
+      {R"("colorOverLifetime": [{"time": 0, "colour": [1, 1, 1]}])", "/colorOverLifetime/0/colour", "unknown key field"},
+      {R"("colorOverLifetime": [{"time": 0}])", "/colorOverLifetime/0", "needs a \"color\""},
+      {R"("sizeOverLifetime": [{"time": 1, "value": 1}, {"time": 0.5, "value": 2}])", "/sizeOverLifetime/1/time",
+       "increasing time order"},
+      {R"("renderer": {"blendMode": "Glow"})", "/renderer/blendMode", "one of Alpha, Additive"},
+      {R"("renderer": {"sprite": "Teapot"})", "/renderer/sprite", "one of Disc, Soft, Star, Smoke, Spark"},
+      {R"("renderer": {"fadeIn": 2})", "/renderer/fadeIn", "expected a number from 0 to 1"},
+      {R"("flash": {"duration": 0})", "/flash/duration", "expected a number of at least 0.001"},
+      {R"("flash": {"intensty": 3})", "/flash/intensty", "unknown field"},
+  };
+  for (const BadFile& c : cases) {
+    LoadErrors errors;
+    EXPECT_EQ(BuildObjects(std::string(R"({"name": "Fx", "components": [{"type": "ParticleSystem", )") + c.text + "}]}", errors),
+              nullptr)
+        << c.text;
+    ASSERT_FALSE(errors.empty()) << c.text;
+    EXPECT_EQ(errors.front().file, "scenes/Test.json");
+    EXPECT_EQ(errors.front().pointer, "/objects/0/components/0" + std::string(c.pointer)) << errors.ToString();
+    EXPECT_NE(errors.front().message.find(c.says), std::string::npos) << errors.ToString();
+  }
+}
+
 TEST_F(FxContent, OutOfRangeSettingsAreLoadErrorsNamingTheField) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"type": "Light", "spotAngle": 200})", "spotAngle"},
