@@ -29,7 +29,7 @@ class BusSelection : public Script {
   // --- settings ---
   /// The vehicles in paging order; vehicle number n is at index n-1.
   std::vector<Ref<GameObject>> buses;
-  /// The specification panel of each vehicle, same order.
+  /// The panel of figures (speed, handling...) of each vehicle, same order.
   std::vector<Ref<GameObject>> specs;
   /// The coin price of each vehicle, same order.
   std::vector<int> prices;
