@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,15 +40,6 @@ std::string WayInSceneAt(const nlohmann::json& dump) {
   return "other";
 }
 
-// The run's error lines, less those of dumped objects that the scene of the moment does not have.
-std::string WayInErrorsBesidesDumps(const std::string& err) {
-  std::string out;
-  std::istringstream in(err);
-  for (std::string line; std::getline(in, line);)
-    if (line.find("error") != std::string::npos && line.find("dump: no object at") == std::string::npos) out += line + "\n";
-  return out;
-}
-
 const std::string kWayInMarkers =
     "/Loading:GameObject.name,/Menu:GameObject.name,/LevelSelect:GameObject.name,/LevelManager:GameObject.name";
 
@@ -61,7 +51,7 @@ TEST_F(WayInRun, FromConsentThroughTheMenuIntoTheGarageAndASecondLaunchSkipsTheC
   const ProcessResult r = Game({"--scene", "Tap_to_play", "--input", first, "--frames", "300", "--dump-every", "30",
                                 "--dump", kWayInMarkers + ",/Canvas/ConsentDialog:GameObject.activeSelf,/Loading:AssetsLoadingScript.i"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(WayInErrorsBesidesDumps(r.err), "");
+  EXPECT_EQ(ErrorsBesidesDumps(r.err), "");
   const std::vector<nlohmann::json> dumps = DumpLines(r.out);
   ASSERT_EQ(dumps.size(), 10u) << r.out;
   // Frame 30: the question is up and nothing loads; answered at 1 s, the first line is up a

@@ -9,7 +9,9 @@
 #include "platform/content/text_asset.h"
 #include "platform/core/layers.h"
 #include "platform/core/transform.h"
+#include "platform/core/world.h"
 #include "platform/math/conventions.h"
+#include "platform/scene/scene.h"
 #include "platform/time/time.h"
 
 namespace {
@@ -65,6 +67,17 @@ void DescribeClock(Fields<TimeState>& f) {
   f.ReadOnly("maximumDeltaTime", &TimeState::maximumDeltaTime).Unit("s");
 }
 
+// The scene being played ("Scene.name"), so a run through several scenes says where it is.
+void DescribeActiveScene(Fields<Scene>& f) {
+  f.ReadOnly("name", &Scene::name);
+  f.ReadOnly("buildIndex", &Scene::buildIndex).Help("place in the build list, -1 for a scene not in it");
+}
+
+const Scene* ActiveScene() {
+  World* world = World::Current();
+  return world ? &world->activeScene() : nullptr;
+}
+
 }  // namespace
 
 void RegisterEngineTypes() {
@@ -77,6 +90,8 @@ void RegisterEngineTypes() {
     r.Record<GameObject>("GameObject", DescribeGameObject);
     r.Record<TimeState>("Time", DescribeClock);
     r.GlobalInstance<TimeState>([] { return static_cast<const TimeState*>(TimeState::Current()); });
+    r.Record<Scene>("Scene", DescribeActiveScene);
+    r.GlobalInstance<Scene>(ActiveScene);
     return true;
   }();
   (void)registered;
