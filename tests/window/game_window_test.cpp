@@ -13,6 +13,7 @@
 
 #include "png_file.h"
 #include "support/child_process.h"
+#include "support/dump_lines.h"
 #include "platform/input/input_script.h"
 #include "xvfb_display.h"
 
@@ -171,6 +172,48 @@ TEST_F(GameWindow, TheGameOpensOnTheConsentQuestionOfTheLoadingScreen) {
   const std::array<int, 3> accept = png->At(200, 250);
   EXPECT_TRUE(accept[0] > 170 && accept[1] < 90 && accept[2] < 90) << "the red accept button " << Show(accept);
   EXPECT_TRUE(Near(png->At(320, 130), {26, 31, 46}, 12)) << "the dialog's box " << Show(png->At(320, 130));
+}
+
+// A player's first launch in the window, with no options and clicks only: the consent question,
+// tap to play, the menu, the garage's first vehicle, level 1 from level select, its instruction
+// closed. The scene loads run in the background as on a player's machine, not in lockstep.
+TEST_F(GameWindow, ClicksFromTheFirstScreenReachAPlayableLevelOne) {
+  const fs::path script = root / "first_launch.json";
+  WriteFile(script, R"({"events": [
+    {"t": 0.6, "click": "/Canvas/ConsentDialog/Box/AcceptButton"},
+    {"t": 1.0, "click": "/Canvas/TapToPlay"},
+    {"t": 1.5, "click": "/Canvas/PlayButton"},
+    {"t": 2.0, "click": "/Canvas/SelectButton"},
+    {"t": 2.5, "click": "/Canvas/Levels/Level 1"},
+    {"t": 10.0, "click": "/Dialogs/InstructionPanel/OkButton"}]})");
+  const fs::path shot = root / "level1.png";
+  const ProcessResult run = Game({"--content", TRANSFORMER_SOURCE_CONTENT, "--input", script.string(), "--frames", "630",
+                                  "--size", "640x360", "--screenshot", shot.string(), "--dump-every", "15", "--dump",
+                                  "Scene.name,Time.timeScale,/Canvas/ConsentDialog:GameObject.activeSelf,"
+                                  "/LevelManager:LevelManager.Current,/Dialogs/InstructionPanel:GameObject.activeSelf"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ErrorsBesidesDumps(run.err), "") << "every click reached its button";
+  const std::vector<nlohmann::json> dumps = DumpLines(run.out);
+  ASSERT_EQ(dumps.size(), 42u) << run.out;
+  EXPECT_EQ(dumps[0]["Scene.name"], "Tap_to_play");
+  EXPECT_EQ(dumps[0]["/Canvas/ConsentDialog:GameObject.activeSelf"], true);
+  const nlohmann::json& end = dumps.back();
+  EXPECT_EQ(end["Scene.name"], "GamePlay");
+  EXPECT_EQ(end["/LevelManager:LevelManager.Current"], 1);
+  EXPECT_EQ(end["/Dialogs/InstructionPanel:GameObject.activeSelf"], false);
+  EXPECT_EQ(end["Time.timeScale"], 1.0);
+  const std::optional<Png> png = ReadPng(shot);
+  ASSERT_TRUE(png) << "no picture at " << shot;
+  fs::copy_file(shot, fs::current_path() / "window_first_launch_level1.png", fs::copy_options::overwrite_existing);
+  // The lit town, far brighter than the dark loading screens it came through.
+  long sum = 0;
+  for (int y = 0; y < png->height; ++y)
+    for (int x = 0; x < png->width; ++x) {
+      const std::array<int, 3> c = png->At(x, y);
+      sum += c[0] + c[1] + c[2];
+    }
+  const long mean = sum / (3L * png->width * png->height);
+  EXPECT_GT(mean, 70) << "the level's picture";
 }
 
 // On a phone the back key opens the menu's exit dialog with a promotion's picture in it; on the
