@@ -72,7 +72,7 @@ void BusSelection::SetLock() {
   if (key == kOwned) {
     if (lockImage) lockImage->SetActive(false);
     if (buyButton) buyButton->SetActive(false);
-    if (price) price->text = "Owned";
+    if (price) price->text = kOwnedText;
   } else if (key == kNotOwned) {
     const std::optional<int> cost = PriceOfShown();
     if (price) price->text = cost ? std::to_string(*cost) : "";

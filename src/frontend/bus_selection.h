@@ -25,6 +25,8 @@ class Fields;
 class BusSelection : public Script {
  public:
   static constexpr int kStartingCoins = 5000;
+  /// The price line of a vehicle the player owns.
+  static constexpr const char* kOwnedText = "Owned";
 
   // --- settings ---
   /// The vehicles in paging order; vehicle number n is at index n-1.

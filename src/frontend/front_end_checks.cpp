@@ -7,14 +7,17 @@
 #include <optional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "frontend/assets_loading_script.h"
+#include "frontend/bus_selection.h"
 #include "frontend/exit_dialog.h"
 #include "frontend/game_links.h"
 #include "frontend/level_select.h"
 #include "frontend/privacy_script.h"
+#include "frontend/store_manager.h"
 #include "level/level_manager.h"
 #include "platform/app/application.h"
 #include "platform/content/scene_builder.h"
@@ -22,6 +25,7 @@
 #include "platform/scene/build_list.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 
 namespace {
 
@@ -124,6 +128,11 @@ void CheckLevelButtonsAgainst(const FrontEndScene& built, const LevelManager* ga
   }
 }
 
+const Text* ChildText(const GameObject& parent, std::string_view name) {
+  const GameObject* child = parent.FindChild(name);
+  return child ? child->GetComponent<Text>() : nullptr;
+}
+
 }  // namespace
 
 LoadErrors CheckFrontEndContent() {
@@ -154,6 +163,31 @@ std::vector<TextShownLater> TextsShownLater(const Scene& scene) {
     for (std::size_t i = 0; i < loading->Instructions.size(); ++i)
       out.push_back({loading->ShowText.get(), loading->Instructions[i],
                      "AssetsLoadingScript on " + loading->gameObject()->path() + ", Instructions/" + std::to_string(i)});
+  }
+  // The garage's price line: each vehicle's price, or "Owned".
+  for (const BusSelection* garage : ComponentsInScene<BusSelection>(scene)) {
+    if (!garage->price) continue;
+    const std::string where = "BusSelection on " + garage->gameObject()->path();
+    out.push_back({garage->price.get(), BusSelection::kOwnedText, where + ", the owned vehicle's price line"});
+    for (std::size_t i = 0; i < garage->prices.size(); ++i)
+      out.push_back({garage->price.get(), std::to_string(garage->prices[i]), where + ", prices/" + std::to_string(i)});
+  }
+  // The coin store writes each item's name and price into its button.
+  for (const StoreManager* store : ComponentsInScene<StoreManager>(scene))
+    for (std::size_t i = 0; i < store->VirtualItems.size(); ++i) {
+      const VirtualItem& item = store->VirtualItems[i];
+      if (!item.ItemButton) continue;
+      const std::string where = "StoreManager on " + store->gameObject()->path() + ", VirtualItems/" + std::to_string(i);
+      if (const Text* name = ChildText(*item.ItemButton->gameObject(), "Name")) out.push_back({name, item.Name, where + "/Name"});
+      if (const Text* cost = ChildText(*item.ItemButton->gameObject(), "Price"))
+        out.push_back({cost, std::to_string(item.Price), where + "/Price"});
+    }
+  // Each level's instruction, shown in the pausing panel when the level starts.
+  for (const LevelManager* manager : ComponentsInScene<LevelManager>(scene)) {
+    if (!manager->Game_Elements.InstructionText) continue;
+    for (std::size_t i = 0; i < manager->Levels.size(); ++i)
+      out.push_back({manager->Game_Elements.InstructionText.get(), manager->Levels[i].Instruction,
+                     "LevelManager on " + manager->gameObject()->path() + ", Levels/" + std::to_string(i) + "/Instruction"});
   }
   return out;
 }

@@ -15,8 +15,9 @@ class Text;
 /// Every problem found in the current content folder, named by file and object.
 LoadErrors CheckFrontEndContent();
 
-/// A text the front end puts into a box while it runs (the loading screen's lines), so the check
-/// that texts fit their boxes can measure it too.
+/// A text the game puts into a box while it runs (the loading screen's lines, the garage's prices,
+/// the coin store's items, each level's instruction), so the check that texts fit their boxes can
+/// measure it too.
 struct TextShownLater {
   const Text* box = nullptr;
   std::string text;

@@ -40,6 +40,8 @@ void LevelManager::Describe(Fields<LevelManager>& f) {
   f.Field("Objectives", &LevelManager::Objectives).Help("run time: reports still needed");
   f.Field("isGameEnd", &LevelManager::isGameEnd).Help("run time: the outcome is decided");
   f.Field("levelState", &LevelManager::levelState).Help("run time");
+  f.ReadOnly("garageVehicle", [](const LevelManager&) { return GarageChoice::VehicleNumber(); })
+      .Help("the vehicle chosen in the garage, 1-based; the player drives it when usingBusSelection is set");
 
   f.Method("level_Failed", &LevelManager::level_Failed);
   f.Method("level_Complete", &LevelManager::level_Complete);

@@ -18,6 +18,7 @@ const std::string kFirstLaunchFields =
     "Scene.name,Preferences.Coins,Preferences.Level,GameManager.CurrentLevel,GameManager.SessionStatus,"
     "Time.timeScale,/Canvas/ConsentDialog:GameObject.activeSelf,/Canvas/BuyButton:GameObject.activeSelf,"
     "/Garage:BusSelection.ownedVehicles,/Garage:BusSelection.vehcileNumber,/LevelManager:LevelManager.Current,"
+    "/LevelManager:LevelManager.levelState,/LevelManager:LevelManager.garageVehicle,"
     "/Dialogs/InstructionPanel:GameObject.activeSelf";
 
 std::string Script(const std::string& name) {
@@ -80,10 +81,14 @@ TEST(FirstLaunch, ClicksLeadFromTheConsentQuestionIntoLevelOneAndASecondLaunchKe
   EXPECT_EQ(LastIn(dumps, "LevelSelect")["GameManager.CurrentLevel"], 1);
   EXPECT_EQ(LastIn(dumps, "LevelSelect")["GameManager.SessionStatus"], 1);
 
-  // Level 1 runs: its instruction was closed by a click and the clock runs.
+  // Level 1 runs: its instruction was closed by a click and the clock runs; the garage's choice
+  // came along.
   const nlohmann::json& level = dumps.back();
   EXPECT_EQ(level["Scene.name"], "GamePlay");
   EXPECT_EQ(level["/LevelManager:LevelManager.Current"], 1);
+  EXPECT_EQ(FirstIn(dumps, "GamePlay")["/LevelManager:LevelManager.levelState"], "CutScene");
+  EXPECT_EQ(level["/LevelManager:LevelManager.levelState"], "Playing");
+  EXPECT_EQ(level["/LevelManager:LevelManager.garageVehicle"], 2);
   EXPECT_EQ(level["/Dialogs/InstructionPanel:GameObject.activeSelf"], false);
   EXPECT_EQ(level["Time.timeScale"], 1.0);
   EXPECT_EQ(level["Preferences.Coins"], 3500);
