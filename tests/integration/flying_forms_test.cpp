@@ -30,10 +30,7 @@ class FlyingForms : public GamePlayScene, public ::testing::WithParamInterface<F
  protected:
   /// Level 1 under way with the robot out and its cool-down run out.
   void PlayAsTheRobot() {
-    Load(1);
-    Seconds(2.5f);
-    Click("/Dialogs/InstructionPanel/OkButton");
-    Seconds(3.1f);
+    PlayLevel(1);
     hub = Character::Instance();
     ASSERT_TRUE(hub);
     Click("/HUD/BikeControls/TransformButton");
