@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "camera/camera_manager.h"
@@ -25,6 +26,7 @@ struct FlyingForm {
   const char* button;    // the robot's button that brings it out
   const char* controls;  // its control group
 };
+void PrintTo(const FlyingForm& form, std::ostream* out) { *out << form.name; }
 
 class FlyingForms : public GamePlayScene, public ::testing::WithParamInterface<FlyingForm> {
  protected:
