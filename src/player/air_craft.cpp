@@ -28,9 +28,6 @@ void AirCraft::Describe(Fields<AirCraft>& f) {
   f.Method("Revive", &AirCraft::Revive);
 }
 
-void AirCraft::Awake() { LevelManager::OnRevive.Add(this, &AirCraft::Revive); }
-void AirCraft::OnDestroy() { LevelManager::OnRevive.Remove(this, &AirCraft::Revive); }
-
 void AirCraft::Revive() {
   if (gameObject()->activeInHierarchy()) SetEnabled(true);
 }

@@ -13,7 +13,7 @@ class Rigidbody;
 template <class T>
 class Fields;
 
-class AirCraft : public Script, public IKillable {
+class AirCraft : public Script, public IKillable, public IRevivable {
  public:
   static constexpr float kMaxTilt = 60;
   static constexpr float kHealStep = 3;
@@ -38,12 +38,10 @@ class AirCraft : public Script, public IKillable {
   /// The aircraft's death: it stops flying and the level is lost.
   void Die() override;
   /// After a revive the aircraft flies again where it died: it enables itself while its form
-  /// is the active one (a death disabled it).
-  void Revive();
+  /// is active (a death disabled it). The hub calls it on the active form.
+  void Revive() override;
 
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;

@@ -10,6 +10,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/slider.h"
 #include "player/health.h"
+#include "player/hook.h"
 #include "shooter/input_hadler.h"
 #include "shooter/states_manager.h"
 
@@ -104,7 +105,7 @@ void Character::Describe(Fields<Character>& f) {
   f.Field("healthSlider", &Character::healthSlider);
   f.Field("Cam", &Character::Cam);
   f.Field("joyStickGroup", &Character::joyStickGroup);
-  // truckHook joins these once the tow hook's type is registered.
+  f.Field("truckHook", &Character::truckHook);
   f.Field("aiming", &Character::aiming);
   f.Field("canAttack", &Character::canAttack);
   f.Field("direction", &Character::direction);

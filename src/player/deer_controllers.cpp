@@ -52,9 +52,6 @@ void DeerControllers::Describe(Fields<DeerControllers>& f) {
   f.Method("Revive", &DeerControllers::Revive);
 }
 
-void DeerControllers::Awake() { LevelManager::OnRevive.Add(this, &DeerControllers::OnLevelRevived); }
-void DeerControllers::OnDestroy() { LevelManager::OnRevive.Remove(this, &DeerControllers::OnLevelRevived); }
-
 void DeerControllers::Start() {
   rigid = gameObject()->GetComponent<Rigidbody>();
   anim = gameObject()->GetComponent<Animator>();
@@ -210,10 +207,4 @@ void DeerControllers::Die() {
 void DeerControllers::Revive() {
   isDead = false;
   moveSpeed = kRevivedSpeed;
-}
-
-// The level's revive reaches every unicorn; only one that died comes back (a live one keeps the
-// speed its scene gave it).
-void DeerControllers::OnLevelRevived() {
-  if (isDead) Revive();
 }

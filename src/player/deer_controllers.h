@@ -33,7 +33,7 @@ struct DeerStates {
 
 enum class DeerState : int { normal = 0, onAir = 1, vualting = 2, flying = 3 };
 
-class DeerControllers : public Script, public IKillable {
+class DeerControllers : public Script, public IKillable, public IRevivable {
  public:
   /// The ground probe starts this far above the unicorn and reaches this far (0.8 below it).
   static constexpr float kProbeLift = 2.5f;
@@ -73,17 +73,16 @@ class DeerControllers : public Script, public IKillable {
   void Shoot(bool isShoot);
   /// Stops the unicorn where it is and loses the level.
   void Die() override;
-  /// Alive again where it died, at full speed; health is the hub's to restore.
-  void Revive();
+  /// Alive again where it died, at full speed; health is the hub's to restore. The hub calls it
+  /// on the active form when the level is revived.
+  void Revive() override;
 
   /// Casts down from above the unicorn; on a hit it snaps the unicorn onto the surface.
   bool OnGround();
 
-  void Awake() override;
   void Start() override;
   void Update() override;
   void FixedUpdate() override;
-  void OnDestroy() override;
 
   static void Describe(Fields<DeerControllers>& f);
 
@@ -95,6 +94,5 @@ class DeerControllers : public Script, public IKillable {
   void HandleAirtime(float dt);
   bool CastDown(float lift, float length, RaycastHit& hit) const;
   void TickTurrets();
-  void OnLevelRevived();
   void Heal();
 };

@@ -96,6 +96,12 @@ void Hook::Dettatch() {
   OnAttatchTrigger.Invoke(false);
 }
 
+void Hook::AwaitTrailer(ConfigurableJoint& joint) {
+  if (trailerJoint && trailerJoint->connectedBody()) return;
+  trailerJoint = &joint;
+  attatched = false;
+}
+
 void Hook::Die() {
   if (LevelManager* level = LevelManager::Instance()) level->level_Failed();
 }

@@ -54,6 +54,10 @@ class Hook : public Script, public IKillable {
   /// Lets the trailer go (it stays where it stands). Nothing happens while detached or with no
   /// trailer to let go.
   void Dettatch();
+  /// A trailer stands waiting for this hook (a level's tanker came out): the hook counts as
+  /// detached, so the prompt shows and backing into the coupling hooks it. No event: nothing was
+  /// let go. Nothing happens while a trailer is in tow.
+  void AwaitTrailer(ConfigurableJoint& joint);
   /// The bike form died: the level is lost.
   void Die() override;
   /// Adds kHealAmount every kHealSeconds while the shared hit points are below full and alive.

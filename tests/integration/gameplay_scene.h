@@ -60,6 +60,14 @@ class GamePlayScene : public ::testing::Test {
     level = Quarnex_Developer::SingletonPattern<LevelManager>::Instance();
     ASSERT_EQ(level->gameObject()->path(), "/LevelManager");
   }
+  /// Level `number` under way: the intro over, the opening instruction closed and the first
+  /// transformation's cool-down run out.
+  void PlayLevel(int number) {
+    Load(number);
+    Seconds(2.5f);
+    Click("/Dialogs/InstructionPanel/OkButton");
+    Seconds(3.1f);
+  }
   void Seconds(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i) engine_->Tick(0.02f);
   }

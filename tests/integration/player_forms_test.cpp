@@ -23,10 +23,7 @@ class PlayerForms : public GamePlayScene {
  protected:
   /// Level 1 under way: the intro over, the opening instruction closed, the cool-down run out.
   void Play() {
-    Load(1);
-    Seconds(2.5f);
-    Click("/Dialogs/InstructionPanel/OkButton");
-    Seconds(3.1f);
+    PlayLevel(1);
     hub = Character::Instance();
     ASSERT_TRUE(hub);
     rig = Get<CameraManager>("/CameraRig");

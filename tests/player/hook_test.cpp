@@ -205,3 +205,43 @@ TEST_F(HookTest, TheBikeMendsTheSharedHitPointsWhileItIsOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// A level's tanker that stands waiting makes the hub's hook wait for it when it comes out with
+// the level; one that does not wait, or one coming out while a trailer is in tow, changes nothing.
+TEST_F(HookTest, AWaitingTankerComingOutLeavesTheHookWaitingForIt) {
+  GameObject* hubObject = Make("Hub");
+  hubObject->AddComponent<Health>();
+  auto* hub = hubObject->AddComponent<Character>();
+  SettledBike({0, 0.6f, 0}, hubObject);
+  hook = bike->GetComponent<Hook>();
+  hub->truckHook = hook;
+  LoadErrors errors;
+  auto prefab = Assets::Load<Prefab>("prefabs/player/tanker.json", errors);
+  ASSERT_TRUE(prefab) << errors.ToString();
+  Hook::OnAttatchTrigger.Add(this, [this](bool state) { events.push_back(state); });
+  auto placeTanker = [&](bool waits, float z) {
+    GameObject* level = Make("Level");
+    level->SetActive(false);
+    GameObject* standing = Instantiate(*prefab, {0, 0.46f, z}, Quaternion(1, 0, 0, 0), level->transform());
+    standing->GetComponent<Tanker>()->waitsForHook = waits;
+    level->SetActive(true);
+    return standing;
+  };
+
+  placeTanker(false, 20);
+  EXPECT_TRUE(hook->attatched) << "a parked tanker is scenery";
+  tanker = placeTanker(true, -6);
+  EXPECT_FALSE(hook->attatched);
+  EXPECT_EQ(hook->trailerJoint.get(), tanker->GetComponent<ConfigurableJoint>());
+  EXPECT_TRUE(events.empty()) << "nothing was let go";
+
+  RideUntil(-1, 0, [&] { return hook->attatched; }, 500);
+  ASSERT_TRUE(hook->attatched) << "backing into it hooks it";
+  placeTanker(true, 30);
+  EXPECT_TRUE(hook->attatched) << "a trailer in tow stays in tow";
+  EXPECT_EQ(hook->trailerJoint.get(), tanker->GetComponent<ConfigurableJoint>());
+}
+
+}  // namespace
