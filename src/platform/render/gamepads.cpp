@@ -77,7 +77,8 @@ bool Gamepads::Handle(const SDL_Event& event, VirtualInput& input) {
       switch (event.cbutton.button) {
         case SDL_CONTROLLER_BUTTON_A: input.SetButton(InputSource::Gamepad, "Jump", down); break;
         case SDL_CONTROLLER_BUTTON_B: input.SetButton(InputSource::Gamepad, "Fire3", down); break;
-        case SDL_CONTROLLER_BUTTON_Y: input.SetKey(InputSource::Gamepad, KeyCode::C, down); break;
+        case SDL_CONTROLLER_BUTTON_Y: input.SetKey(InputSource::Gamepad, KeyCode::T, down); break;
+        case SDL_CONTROLLER_BUTTON_X: input.SetKey(InputSource::Gamepad, KeyCode::C, down); break;
         case SDL_CONTROLLER_BUTTON_START:
         case SDL_CONTROLLER_BUTTON_BACK: input.SetKey(InputSource::Gamepad, KeyCode::Escape, down); break;
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:

@@ -158,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PlainKeys,
                                            KeyCase{"Digit1", KeyEvent(SDL_SCANCODE_1, true), KeyCode::Alpha1},
                                            KeyCase{"Digit0", KeyEvent(SDL_SCANCODE_0, true), KeyCode::Alpha0},
                                            KeyCase{"F5", KeyEvent(SDL_SCANCODE_F5, true), KeyCode::F5},
-                                           KeyCase{"PadY", PadButtonEvent(SDL_CONTROLLER_BUTTON_Y, true), KeyCode::C},
+                                           KeyCase{"PadY", PadButtonEvent(SDL_CONTROLLER_BUTTON_Y, true), KeyCode::T},
+                                           KeyCase{"PadX", PadButtonEvent(SDL_CONTROLLER_BUTTON_X, true), KeyCode::C},
                                            KeyCase{"PadStart", PadButtonEvent(SDL_CONTROLLER_BUTTON_START, true), KeyCode::Escape}),
                          [](const auto& info) { return std::string(info.param.name); });
 
