@@ -98,8 +98,10 @@ Routine Character::WaitToFinishAnimation(Ref<Animator> model, Ref<GameObject> mo
   // 2. The missions hear of it before the new form shows.
   OnTransformed.Invoke("T");
 
-  // 3. The model goes, the form and its controls come.
+  // 3. The model goes, the form and its controls come. The cross-hair belongs to the form that
+  // shows it: a form comes without it (the aircraft's disable step shows it again).
   SetActive(modelObject, false);
+  if (crossHiar) crossHiar->gameObject()->SetActive(false);
   SetActive(currentController, true);
   if (no >= 0 && no < static_cast<int>(UITypes.size())) SetActive(UITypes[static_cast<std::size_t>(no)], true);
 

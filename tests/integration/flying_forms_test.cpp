@@ -98,6 +98,33 @@ TEST_P(FlyingForms, ADeathLosesTheLevelAndTheReviveBringsTheFormBackWhereItDied)
   EXPECT_GT(Travel(1), 3) << "alive again, it answers the stick";
 }
 
+// The cross-hair belongs to the form that shows it: back to the robot and on to the bike, no form
+// keeps one another form left (the aircraft's disable step shows it), and the robot shows it
+// while it aims.
+TEST_P(FlyingForms, NoFormKeepsTheCrossHairAnotherLeftAndTheRobotShowsItWhileAiming) {
+  PlayAsTheRobot();
+  GameObject* crossHair = hub->crossHiar->gameObject();
+  BecomeTheForm();
+  Seconds(1.4f);
+  Click(std::string(GetParam().controls) + "/TransformButton");
+  Seconds(1.7f);
+  ASSERT_TRUE(Active("/Player/Robot"));
+  EXPECT_FALSE(crossHair->activeSelf()) << "the robot, not aiming";
+  engine_->input().SetButton(InputSource::Script, "Fire2", true);
+  Seconds(0.04f);
+  engine_->input().SetButton(InputSource::Script, "Fire2", false);
+  Seconds(0.1f);
+  EXPECT_TRUE(crossHair->activeSelf()) << "the robot, aiming";
+  engine_->input().SetButton(InputSource::Script, "Fire2", true);
+  Seconds(0.04f);
+  engine_->input().SetButton(InputSource::Script, "Fire2", false);
+  Seconds(1.4f);
+  Click("/HUD/RobotControls/TransformButton");
+  Seconds(1.7f);
+  ASSERT_TRUE(Active("/Player/Bike"));
+  EXPECT_FALSE(crossHair->activeSelf()) << "the bike";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Forms, FlyingForms,
     ::testing::Values(FlyingForm{"Unicorn", "/Player/Unicorn", "/HUD/RobotControls/UnicornButton", "/HUD/UnicornControls"},
