@@ -51,6 +51,13 @@ void Character::Update() {
   if (change) UpdateAimingCamera();
   // 4. The fire button shows exactly while the robot aims, in every form.
   ShowFireButton(RobotAiming());
+  // 5. The shooter robot has no cross-hair of its own (TPSController and the aircraft show
+  // theirs): it shows while the robot, out and active, aims.
+  if (shooter_ && crossHiar && change) {
+    const bool shown = RobotAiming() && currentController && currentController->activeInHierarchy();
+    GameObject* cross = crossHiar->gameObject();
+    if (cross->activeSelf() != shown) cross->SetActive(shown);
+  }
 }
 
 bool Character::RobotAiming() const {

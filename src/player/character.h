@@ -6,7 +6,9 @@
 // in place and, when the clip has run to its end, shows the new form, points the camera rig at
 // the form's SetCamScript anchor and the minimap at the form, and raises OnTransformed("T").
 // While the robot is active it switches the camera between "Aiming" and "Normal" from the
-// shooter's aiming flag; in every form it shows the level's fire button exactly while aiming.
+// shooter's aiming flag and shows the cross-hair while the shooter robot aims; in every form it
+// shows the level's fire button exactly while aiming. During a transformation the camera follows
+// the model's SetCamScript anchor (or the model itself, without one).
 // Transformations are 3 s apart, counted from each one's start, and refused while the shared
 // Health is dead; a revive of the level gives it full points and brings the active form back.
 // On-screen buttons call the transformations with the form's number:

@@ -27,6 +27,13 @@ bool CanPlay(const Animator* animator, const char* state) {
   const auto& controller = animator ? animator->runtimeAnimatorController() : nullptr;
   return controller && !controller->layers.empty() && controller->layers[0].FindState(AnimatorHash(state)) >= 0;
 }
+
+// The model's origin sits 1.6 above the road; a camera anchor inside it keeps the whole model in
+// the view while it plays.
+Transform* ModelCameraTarget(GameObject& model) {
+  SetCamScript* anchor = model.GetComponentInChildren<SetCamScript>(true);
+  return anchor ? anchor->transform() : model.transform();
+}
 }  // namespace
 
 void Character::AimCameraAtForm() {
@@ -63,9 +70,11 @@ void Character::TransformInto(int no, const Ref<GameObject>& model,
   change = !change;
   activeControllerIndex = change ? 1 : 0;
 
-  // 5. The model shows, and the camera watches it.
+  // 5. The model shows, and the camera watches it (its anchor, when it has one).
   model->SetActive(true);
-  if (Cam) Cam->target = model->transform();
+  if (Cam) Cam->target = ModelCameraTarget(*model);
+  // The shooter's cross-hair goes with the robot; a form that wants one shows it when it comes.
+  if (shooter_ && crossHiar) crossHiar->gameObject()->SetActive(false);
 
   // 6.-8. The clip for the way the transformation goes; a vehicle form takes the old form's
   // place lifted, so its wheels come down onto the road.

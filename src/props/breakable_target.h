@@ -27,7 +27,7 @@ class BreakableTarget : public Script, public IKillable {
   Ref<GameObject> brokenModel;
   /// The collider shots hit; switched off when it breaks.
   Ref<Collider> hitCollider;
-  /// Played when it breaks (splinters); optional.
+  /// Played, with its child effects, when it breaks (splinters and blast); optional.
   Ref<ParticleSystem> breakEffect;
   /// Speed (units per second) the blast gives a piece at its centre, falling off to 0 at
   /// breakRadius; the same for light and heavy pieces. The centre is `breakOffset` in front of

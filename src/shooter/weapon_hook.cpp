@@ -1,9 +1,12 @@
 #include "shooter/weapon_hook.h"
 
 #include "core/sound_manager.h"
+#include "platform/content/instantiate.h"
 #include "platform/content/registry.h"
+#include "platform/core/world.h"
 #include "platform/fx/line_renderer.h"
 #include "platform/fx/particle_system.h"
+#include "platform/math/conventions.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "player/health_interfaces.h"
@@ -36,6 +39,8 @@ void WeaponHook::Shoot() {
     if (tracer && tracer->main.startSpeed > 0)
       tracer->main.startLifetimeMultiplier = glm::length(hit.point - transform()->position()) / tracer->main.startSpeed;
     if (target) target->TakeDamage(power);
+    if (GameObject* impact = Instantiate(impactEffect, hit.point, Math::LookRotation(hit.normal)))
+      Destroy(impact, kImpactSeconds);
   } else if (tracer) {
     tracer->main.startLifetimeMultiplier = kMissLifetime;
   }
@@ -46,6 +51,7 @@ void WeaponHook::Describe(Fields<WeaponHook>& f) {
   f.Field("leftHandIk", &WeaponHook::leftHandIk);
   f.Field("laserPoint", &WeaponHook::laserPoint);
   f.Field("laserLine", &WeaponHook::laserLine);
+  f.Field("impactEffect", &WeaponHook::impactEffect).Help("optional effect copied where a shot hits");
 }
 
 }  // namespace MTP

@@ -68,11 +68,13 @@ TEST_F(PlayerForms, TheBikeStartsAndTheTransformButtonBringsOutTheRobotWithThePl
   EXPECT_TRUE(rig->target->IsChildOf(*At("/Player/Bike")->transform()));
 
   Click("/HUD/BikeControls/TransformButton");
-  // The clip plays where the bike was, the camera on the model; the robot already counts as the form.
+  // The clip plays where the bike was, the camera on the model's anchor at road level (so the
+  // whole model shows); the robot already counts as the form.
   EXPECT_TRUE(Active("/Player/CarTransformation"));
   EXPECT_FALSE(Active("/Player/Bike"));
   EXPECT_FALSE(Active("/HUD/BikeControls"));
-  EXPECT_EQ(rig->target.get(), At("/Player/CarTransformation")->transform());
+  EXPECT_EQ(rig->target.get(), At("/Player/CarTransformation/CameraAnchor")->transform());
+  EXPECT_NEAR(rig->target->position().y, At("/Player/CarTransformation")->transform()->position().y - 1.6f, 1e-4f);
   EXPECT_EQ(hub->currentController.get(), At("/Player/Robot"));
   EXPECT_EQ(hub->activeControllerIndex, 1);
 

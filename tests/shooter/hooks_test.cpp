@@ -157,6 +157,27 @@ TEST_F(WeaponHookTest, AMissSendsTheTracerFullLengthAndAHitOnPlainWallOnlyShorte
   EXPECT_NEAR(tracer().main.startLifetimeMultiplier, 30.0f / 60.0f, 1e-4f);
 }
 
+TEST_F(WeaponHookTest, AHitLeavesTheImpactEffectFacingTheShooterForItsTimeAndAMissLeavesNone) {
+  weapon->impactEffect = std::make_shared<const Prefab>("prefabs/test_impact.json", Json::parse(R"({"name": "Spark"})"));
+  weapon->Shoot();  // nothing in reach
+  EXPECT_EQ(GameObject::Find("Spark(Clone)"), nullptr);
+
+  GameObject* wall = Make("Wall");
+  wall->transform()->SetPosition({0, 0, 15.5f});  // front face at z = 15
+  wall->AddComponent<BoxCollider>()->SetSize({4, 4, 1});
+  Tick();
+  weapon->Shoot();
+  GameObject* impact = GameObject::Find("Spark(Clone)");
+  ASSERT_NE(impact, nullptr);
+  EXPECT_NEAR(impact->transform()->position().z, 15, 1e-3f);
+  EXPECT_NEAR(glm::dot(impact->transform()->forward(), Vector3(0, 0, -1)), 1, 1e-4f) << "facing back along the normal";
+  const Ref<GameObject> copy = impact;
+  Tick(static_cast<int>(MTP::WeaponHook::kImpactSeconds / 0.02f) - 2);
+  EXPECT_TRUE(copy) << "still there just before its time";
+  Tick(3);
+  EXPECT_FALSE(copy) << "gone after its time";
+}
+
 TEST_F(ShooterTest, ChangeStateBoolWritesItsValueOnEntryAndFlipsOnExit) {
   content.Write("anim/flag.controller.json", R"({
     "parameters": [{"name": "busy", "type": "bool"}, {"name": "go", "type": "bool"}],
