@@ -66,9 +66,6 @@ bool Character::RobotAiming() const {
 }
 
 void Character::UpdateAimingCamera() {
-  // The shooter robot has no cross-hair of its own: it shows while the shooter aims (the simpler
-  // robot controller shows and hides it itself).
-  if (shooter_ && crossHiar) crossHiar->gameObject()->SetActive(RobotAiming());
   if (!Cam) return;
   // Asking for the state already active costs nothing.
   if (RobotAiming()) SteerCamera("Aiming", false);

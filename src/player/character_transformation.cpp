@@ -73,8 +73,6 @@ void Character::TransformInto(int no, const Ref<GameObject>& model,
   // 5. The model shows, and the camera watches it (its anchor, when it has one).
   model->SetActive(true);
   if (Cam) Cam->target = ModelCameraTarget(*model);
-  // The shooter's cross-hair goes with the robot; a form that wants one shows it when it comes.
-  if (shooter_ && crossHiar) crossHiar->gameObject()->SetActive(false);
 
   // 6.-8. The clip for the way the transformation goes; a vehicle form takes the old form's
   // place lifted, so its wheels come down onto the road.
