@@ -17,8 +17,8 @@ bool ShadowMap::Create(int size) {
   glGenTextures(1, &depth_);
   glBindTexture(GL_TEXTURE_2D, depth_);
   // Sixteen bits hold depth to a few millimetres over the box's depth (five box radii), and the
-  // software renderer reads and filters them far faster than 24-bit depth: measured over the
-  // gameplay level, a sixth of the frame's rasterising work.
+  // software renderer reads and filters them faster than 24-bit depth (over the gameplay level,
+  // 5 to 15% less rasterising work per frame, measured on one rasteriser thread).
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   SmoothClampedTexture();
   // Hardware comparison gives each lookup a filtered lit fraction.
