@@ -6,9 +6,17 @@
 #include <glm/geometric.hpp>
 
 #include "platform/content/registry.h"
+#include "platform/core/enabled_list.h"
 #include "platform/core/game_object.h"
 #include "platform/services/minimap_item.h"
 #include "platform/ui/rect_transform.h"
+
+Minimap::~Minimap() { EnabledList<Minimap>::Leave(this); }
+
+const std::vector<Minimap*>& Minimap::Enabled() { return EnabledList<Minimap>::All(); }
+
+void Minimap::OnEnable() { EnabledList<Minimap>::Join(this); }
+void Minimap::OnDisable() { EnabledList<Minimap>::Leave(this); }
 
 UiRect Minimap::rect() const { return ScreenRectOf(*gameObject()); }
 

@@ -47,5 +47,11 @@ class Minimap : public Behaviour {
   /// The target first, then every registered item, in reference pixels; nothing without a target.
   std::vector<MinimapBlip> blips() const;
 
+  ~Minimap() override;
+  /// The enabled minimaps, in the order they were enabled: what the HUD draws each frame.
+  static const std::vector<Minimap*>& Enabled();
+
   static void Describe(Fields<Minimap>& f);
+  void OnEnable() override;
+  void OnDisable() override;
 };

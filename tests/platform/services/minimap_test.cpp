@@ -1,6 +1,7 @@
 // The HUD minimap: items placed around the target as seen from above, turned with the target,
 // pinned to the rim beyond the range, and taken off at once or after a death marker.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,23 @@ TEST_F(MinimapTest, ItemsJoinWhileActiveAndTheMapIsEmptyWithoutATarget) {
 
   engine.world().DestroyImmediate(player->gameObject());
   EXPECT_TRUE(map->blips().empty()) << "the form the map followed is gone";
+}
+
+TEST_F(MinimapTest, TheEnabledListHoldsTheMapWhileItIsActiveAndEnabled) {
+  const auto listed = [&] {
+    const std::vector<Minimap*>& all = Minimap::Enabled();
+    return std::count(all.begin(), all.end(), map);
+  };
+  EXPECT_EQ(listed(), 1);
+  map->SetEnabled(false);
+  EXPECT_EQ(listed(), 0) << "switched off";
+  map->SetEnabled(true);
+  map->gameObject()->SetActive(false);
+  EXPECT_EQ(listed(), 0) << "its object is inactive";
+  map->gameObject()->SetActive(true);
+  EXPECT_EQ(listed(), 1);
+  engine.world().DestroyImmediate(map->gameObject());
+  EXPECT_TRUE(Minimap::Enabled().empty()) << "destroyed";
 }
 
 TEST_F(MinimapTest, DestroyItemRemovesAtOnceOrAfterTheDeathMarkerInGameTime) {
