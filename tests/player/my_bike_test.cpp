@@ -67,3 +67,25 @@ TEST_F(MyBikeTest, ItTurnsFasterTheFasterItGoesAndRollsWithTheTurn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped simple-bike form, which a level designer can put in the hub instead of the geared
+// bike: it loads whole and rides off along the road on the throttle.
+TEST_F(MyBikeTest, TheShippedSimpleBikeFormRidesOnTheThrottle) {
+  LoadErrors errors;
+  auto prefab = Assets::Load<Prefab>("prefabs/player/simple_bike_form.json", errors);
+  ASSERT_TRUE(prefab) << errors.ToString();
+  GameObject* form = Instantiate(*prefab, {0, 0.6f, 0}, Quaternion(1, 0, 0, 0), Make("Player")->transform());
+  ASSERT_NE(form, nullptr);
+  auto* simple = form->GetComponent<MyBike>();
+  ASSERT_NE(simple, nullptr);
+  ASSERT_TRUE(simple->frontWheel && simple->rearWHeel && simple->frontWheelTrans && simple->rearWHeelTrans);
+  Tick(50);
+  const Vector3 start = form->transform()->position();
+  Ride(1, 0, 100);
+  EXPECT_GT(form->transform()->position().z - start.z, 5) << "it rides forward";
+  EXPECT_GT(form->transform()->position().y, -0.5f) << "on the road, not through it";
+}
+
+}  // namespace
