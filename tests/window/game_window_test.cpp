@@ -176,7 +176,9 @@ TEST_F(GameWindow, TheGameOpensOnTheConsentQuestionOfTheLoadingScreen) {
 
 // A player's first launch in the window, with no options and clicks only: the consent question,
 // tap to play, the menu, the garage's first vehicle, level 1 from level select, its instruction
-// closed. The scene loads run in the background as on a player's machine, not in lockstep.
+// closed. The scene loads run in the background as on a player's machine, not in lockstep, so
+// the instruction's click waits long enough for a sanitizer build on a loaded machine (the level
+// shows it about 7.5 s in on a quick one).
 TEST_F(GameWindow, ClicksFromTheFirstScreenReachAPlayableLevelOne) {
   const fs::path script = root / "first_launch.json";
   WriteFile(script, R"({"events": [
@@ -185,16 +187,16 @@ TEST_F(GameWindow, ClicksFromTheFirstScreenReachAPlayableLevelOne) {
     {"t": 1.5, "click": "/Canvas/PlayButton"},
     {"t": 2.0, "click": "/Canvas/SelectButton"},
     {"t": 2.5, "click": "/Canvas/Levels/Level 1"},
-    {"t": 10.0, "click": "/Dialogs/InstructionPanel/OkButton"}]})");
+    {"t": 18.0, "click": "/Dialogs/InstructionPanel/OkButton"}]})");
   const fs::path shot = root / "level1.png";
-  const ProcessResult run = Game({"--content", TRANSFORMER_SOURCE_CONTENT, "--input", script.string(), "--frames", "630",
+  const ProcessResult run = Game({"--content", TRANSFORMER_SOURCE_CONTENT, "--input", script.string(), "--frames", "1140",
                                   "--size", "640x360", "--screenshot", shot.string(), "--dump-every", "15", "--dump",
                                   "Scene.name,Time.timeScale,/Canvas/ConsentDialog:GameObject.activeSelf,"
                                   "/LevelManager:LevelManager.Current,/Dialogs/InstructionPanel:GameObject.activeSelf"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(ErrorsBesidesDumps(run.err), "") << "every click reached its button";
   const std::vector<nlohmann::json> dumps = DumpLines(run.out);
-  ASSERT_EQ(dumps.size(), 42u) << run.out;
+  ASSERT_EQ(dumps.size(), 76u) << run.out;
   EXPECT_EQ(dumps[0]["Scene.name"], "Tap_to_play");
   EXPECT_EQ(dumps[0]["/Canvas/ConsentDialog:GameObject.activeSelf"], true);
   const nlohmann::json& end = dumps.back();
