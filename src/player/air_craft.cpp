@@ -57,10 +57,8 @@ Routine AirCraft::RestoreHealth() {
     if (!health || health->CurrentHealth() >= health->StartingHealth()) co_return;
     co_await WaitForSeconds(kHealSeconds);
     hub = Character::Instance();
-    health = hub ? hub->myHealth.get() : nullptr;
-    if (!health) co_return;
-    health->SetCurrentHealth(health->CurrentHealth() + kHealStep);
-    if (hub->healthSlider) hub->healthSlider->SetValue(health->CurrentHealth());
+    if (!hub) co_return;
+    hub->MendSharedHealth(kHealStep);
   }
 }
 

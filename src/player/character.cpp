@@ -60,6 +60,12 @@ void Character::Update() {
   }
 }
 
+void Character::MendSharedHealth(float amount) {
+  if (!myHealth) return;
+  myHealth->SetCurrentHealth(myHealth->CurrentHealth() + amount);
+  if (healthSlider) healthSlider->SetValue(myHealth->CurrentHealth());
+}
+
 bool Character::RobotAiming() const {
   if (MTP::InputHadler* shooter = shooter_.get()) return shooter->states && shooter->states->states.isAiming;
   return aiming;

@@ -100,6 +100,8 @@ class Character : public Script, public IPlayerForms {
   Routine WaitToFinishAnimation(Ref<Animator> model, Ref<GameObject> modelObject, int no);
 
   GameObject* CurrentFormObject() const override { return currentController.get(); }
+  /// Adds `amount` to the shared hit points and shows them on the health bar (the forms' healing).
+  void MendSharedHealth(float amount);
 
   void Awake() override;
   void OnEnable() override;

@@ -111,11 +111,8 @@ Routine Hook::RestoreHealth() {
     // Mending keeps its half-second beat while wounded; a new wound is noticed in the next frame.
     if (!NeedsMending(FormsHealth())) co_await WaitUntil([] { return NeedsMending(FormsHealth()); });
     co_await WaitForSeconds(kHealSeconds);
-    Character* hub = Character::Instance();
-    Health* health = FormsHealth();
-    if (!NeedsMending(health)) continue;
-    health->currentHealth += kHealAmount;
-    if (hub->healthSlider) hub->healthSlider->SetValue(health->currentHealth);
+    if (!NeedsMending(FormsHealth())) continue;
+    Character::Instance()->MendSharedHealth(kHealAmount);
   }
 }
 
