@@ -51,9 +51,9 @@ GameSettings SettingsAtExit(GameSettings settings, const Window& window, const R
 std::string RenderSummary(const FrameStats& last, double ownMs, long frames) {
   char line[240];
   std::snprintf(line, sizeof line,
-                "render: last frame %d draw calls (%d scene, %d shadow, %d UI), %d triangles, %d objects; "
+                "render: last frame %d draw calls (%d scene, %d shadow, %d depth, %d UI), %d triangles, %d objects; "
                 "renderer's own CPU mean %.2f ms per frame",
-                last.drawCalls, last.sceneDrawCalls, last.shadowDrawCalls, last.uiDrawCalls, last.triangles,
+                last.drawCalls, last.sceneDrawCalls, last.shadowDrawCalls, last.depthDrawCalls, last.uiDrawCalls, last.triangles,
                 last.instances + last.transparentItems, frames > 0 ? ownMs / static_cast<double>(frames) : 0.0);
   return line;
 }

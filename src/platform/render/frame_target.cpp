@@ -19,6 +19,14 @@ void FrameTarget::Free() {
   if (depth_) glDeleteRenderbuffers(1, &depth_);
   framebuffer_ = color_ = depth_ = 0;
   width_ = height_ = 0;
+  isWindow_ = false;
+}
+
+void FrameTarget::UseWindow(int width, int height) {
+  if (!isWindow_) Free();
+  isWindow_ = true;
+  width_ = width;
+  height_ = height;
 }
 
 bool FrameTarget::Resize(int width, int height, bool withDepth) {

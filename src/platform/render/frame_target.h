@@ -1,7 +1,8 @@
 #pragma once
-// An off-screen picture to draw into: a colour texture (RGBA8) and a depth buffer behind one
-// framebuffer. The whole frame is drawn into one (so screenshots and tests read it back the same
-// way whether the window shows or not) and each render texture has its own.
+// A picture to draw into: off screen, a colour texture (RGBA8) and a depth buffer behind one
+// framebuffer, or the window's own framebuffer. A frame for a hidden window is drawn off screen
+// (so tests read it back the same way whether the window shows or not), and each render texture
+// has its own.
 
 #include <cstdint>
 #include <vector>
@@ -27,10 +28,13 @@ class FrameTarget {
 
   /// Makes the buffers this size (kept when already so); false when the driver refuses them.
   bool Resize(int width, int height, bool withDepth = true);
+  /// Stands for the window's framebuffer, this size, instead of buffers of its own.
+  void UseWindow(int width, int height);
   /// Binds it for drawing with a viewport over all of it.
   void Bind() const;
-  /// Reads the colour buffer back.
+  /// Reads the colour buffer back (the window's back buffer, before it is swapped).
   FramePixels Read() const;
+  bool isWindow() const { return isWindow_; }
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -45,4 +49,5 @@ class FrameTarget {
   int width_ = 0;
   int height_ = 0;
   bool withDepth_ = true;
+  bool isWindow_ = false;
 };

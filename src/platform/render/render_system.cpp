@@ -110,7 +110,8 @@ void RenderSystem::Handle(const SDL_Event& event, VirtualInput* input) {
 void RenderSystem::Render() {
   redrawNeeded_ = false;
   const PixelSize pixels = window_.drawableSize();
-  renderer_->DrawFrame(pixels, GatherUiOverlay(ui_));
+  // A hidden window's framebuffer holds nothing readable, so its frames are drawn off screen.
+  renderer_->DrawFrame(pixels, GatherUiOverlay(ui_), window_.hidden() ? FrameDestination::Offscreen : FrameDestination::Window);
   renderer_->Present(pixels);
   window_.Swap();
   if (!screenshotRequested_) return;
@@ -132,6 +133,9 @@ void RenderSystem::WaitForEvents(int timeoutMs) {
   if (redrawNeeded_) Render();
 }
 
-bool RenderSystem::SaveScreenshot(const std::filesystem::path& file, std::string& error) const {
+bool RenderSystem::SaveScreenshot(const std::filesystem::path& file, std::string& error) {
+  // A frame drawn into the window is gone once swapped: the same frame again, off screen. Nothing
+  // has moved since, so it is the picture the player saw.
+  if (!window_.hidden()) renderer_->DrawFrame(window_.drawableSize(), GatherUiOverlay(ui_), FrameDestination::Offscreen);
   return WritePng(renderer_->ReadFrame(), file, error);
 }

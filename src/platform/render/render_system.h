@@ -48,7 +48,7 @@ class RenderSystem : public EngineSystem {
   /// The player switched full screen on or off this run.
   bool fullscreenChanged() const { return fullscreenChanged_; }
   /// Saves the last frame as a PNG; false with a reason in `error`.
-  bool SaveScreenshot(const std::filesystem::path& file, std::string& error) const;
+  bool SaveScreenshot(const std::filesystem::path& file, std::string& error);
 
   Renderer& renderer() { return *renderer_; }
   DesktopInput& desktopInput() { return desktop_; }

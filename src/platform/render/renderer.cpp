@@ -74,6 +74,12 @@ void SetCulling(bool on) {
 
 }  // namespace
 
+bool IsSoftwareRasteriser(std::string_view rendererName) {
+  for (std::string_view cpu : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+    if (rendererName.find(cpu) != std::string_view::npos) return true;
+  return false;
+}
+
 std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::string& error) {
   std::unique_ptr<Renderer> r(new Renderer());
   r->options_ = options;
@@ -127,7 +133,12 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::
 
   if (options.shadows) {
     r->shadowMap_ = std::make_unique<ShadowMap>();
-    if (!r->shadowMap_->Create(options.shadowMapSize)) {
+    bool smooth = options.shadowEdges == RendererOptions::ShadowEdges::Smooth;
+    if (options.shadowEdges == RendererOptions::ShadowEdges::Auto) {
+      const GLubyte* name = glGetString(GL_RENDERER);
+      smooth = !IsSoftwareRasteriser(name ? reinterpret_cast<const char*>(name) : "");
+    }
+    if (!r->shadowMap_->Create(options.shadowMapSize, smooth)) {
       error = "the sun's shadow map cannot be made (" + std::to_string(options.shadowMapSize) + " pixels)";
       return nullptr;
     }
@@ -165,7 +176,7 @@ std::optional<FramePixels> Renderer::ReadRenderTexture(const RenderTexture& text
   return it->second.target->Read();
 }
 
-void Renderer::DrawFrame(PixelSize size, const UiOverlay& overlay) {
+void Renderer::DrawFrame(PixelSize size, const UiOverlay& overlay, FrameDestination destination) {
   stats_ = FrameStats{};
   meshes_->DropUnused();
   std::erase_if(textureTargets_, [](const auto& entry) { return entry.second.texture.expired(); });
@@ -178,7 +189,10 @@ void Renderer::DrawFrame(PixelSize size, const UiOverlay& overlay) {
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  if (!frame_.Resize(std::max(size.width, 1), std::max(size.height, 1))) {
+  drawn_ = nullptr;
+  if (destination == FrameDestination::Window) {
+    windowFrame_.UseWindow(std::max(size.width, 1), std::max(size.height, 1));
+  } else if (!frame_.Resize(std::max(size.width, 1), std::max(size.height, 1))) {
     if (!frameTargetFailed_)
       Debug::LogError("renderer: no " + std::to_string(size.width) + "x" + std::to_string(size.height) +
                       " frame can be made; nothing is drawn");
@@ -186,6 +200,8 @@ void Renderer::DrawFrame(PixelSize size, const UiOverlay& overlay) {
     return;
   }
   frameTargetFailed_ = false;
+  const FrameTarget& frame = destination == FrameDestination::Window ? windowFrame_ : frame_;
+  drawn_ = &frame;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -202,26 +218,27 @@ void Renderer::DrawFrame(PixelSize size, const UiOverlay& overlay) {
   bool first = true;
   for (const Camera* camera : cameras) {
     if (camera->targetTexture) continue;
-    DrawCamera(*camera, frame_, first);  // later screen cameras draw over the earlier ones
+    DrawCamera(*camera, frame, first);  // later screen cameras draw over the earlier ones
     first = false;
   }
   if (first) {
-    frame_.Bind();
+    frame.Bind();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
 
-  frame_.Bind();
+  frame.Bind();
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  ui_->Draw(overlay, {frame_.width(), frame_.height()});
+  ui_->Draw(overlay, {frame.width(), frame.height()});
   stats_.uiDrawCalls = ui_->drawCalls();
   stats_.prepareMs += ui_->prepareMs();
-  stats_.drawCalls = stats_.shadowDrawCalls + stats_.sceneDrawCalls + stats_.uiDrawCalls;
+  stats_.drawCalls = stats_.shadowDrawCalls + stats_.depthDrawCalls + stats_.sceneDrawCalls + stats_.uiDrawCalls;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void Renderer::Present(PixelSize windowPixels) const {
+  if (drawn_ != &frame_) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.framebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   const bool same = windowPixels.width == frame_.width() && windowPixels.height == frame_.height();
@@ -354,7 +371,19 @@ void Renderer::UploadInstances(const SceneDrawList& list) const {
 void Renderer::DrawOpaque(const SceneDrawList& list, const std::vector<LitRun>& runs) {
   SetBlending(false);
   SetCulling(true);
+  // Depths first, then each pixel is shaded once, by the surface that shows: the batches are
+  // drawn nearest first, but a road over the grass or the grass behind a house would otherwise be
+  // lit and then covered (over the town, 15% of the software rasteriser's work per frame).
+  depth_->Use();
+  GlProgram::Set(depth_->Uniform("uViewProjection"), cameraViewProjection_);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glDepthMask(GL_TRUE);
+  int depthCalls = 0;
+  for (const DrawBatch& batch : list.opaque) DrawInstances(batch, batch.firstInstance, batch.instanceCount, depthCalls);
+  stats_.depthDrawCalls += depthCalls;
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   for (const LitRun& run : runs) {
     const DrawBatch& batch = list.opaque[run.batch];
     if (batch.shader == ShaderKind::OpaqueLit) UseLit(run.lights);
@@ -363,6 +392,8 @@ void Renderer::DrawOpaque(const SceneDrawList& list, const std::vector<LitRun>& 
     stats_.instances += static_cast<int>(run.instanceCount);
   }
   stats_.opaqueBatches += static_cast<int>(list.opaque.size());
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
 }
 
 void Renderer::DrawTransparent(const SceneDrawList& list, const Camera& camera, const Matrix4x4& viewProjection) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -41,12 +42,25 @@ struct RendererOptions {
   int shadowMapSize = 1024;
   /// Scene units ahead of the camera that receive sun shadows.
   float shadowDistance = 60;
+  /// Shadow edges blended over neighbouring texels (four depth comparisons a pixel) or taken from
+  /// the nearest texel (one). Auto is sharp on a software rasteriser, where the blend costs about a
+  /// sixth of the town's frame, and smooth on graphics hardware, where it costs nothing.
+  enum class ShadowEdges { Auto, Smooth, Sharp } shadowEdges = ShadowEdges::Auto;
 };
+
+/// Where a frame is drawn: into the renderer's own picture, which `Present` copies onto the
+/// window (the only way a hidden window's pixels can be read), or straight into the window's back
+/// buffer, which saves the copy.
+enum class FrameDestination { Offscreen, Window };
+
+/// True for a renderer name ("llvmpipe (LLVM 15.0.6, 256 bits)") that rasterises on the CPU.
+bool IsSoftwareRasteriser(std::string_view rendererName);
 
 /// What the last frame cost.
 struct FrameStats {
-  int drawCalls = 0;        // all of them: shadows, scene and UI
+  int drawCalls = 0;        // all of them: shadows, depths, scene and UI
   int shadowDrawCalls = 0;
+  int depthDrawCalls = 0;   // the opaque surfaces' depths, before they are shaded
   int sceneDrawCalls = 0;   // opaque batches, transparent items
   int uiDrawCalls = 0;
   int opaqueBatches = 0;
@@ -68,11 +82,12 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  /// Draws the scene's cameras and `overlay` into the frame, `size` pixels.
-  void DrawFrame(PixelSize size, const UiOverlay& overlay);
-  /// Copies the frame onto the window's own framebuffer (stretched if the sizes differ).
+  /// Draws the scene's cameras and `overlay`, `size` pixels, into `destination`.
+  void DrawFrame(PixelSize size, const UiOverlay& overlay, FrameDestination destination = FrameDestination::Offscreen);
+  /// Copies an off-screen frame onto the window's own framebuffer (stretched if the sizes
+  /// differ); nothing to do for a frame drawn into the window.
   void Present(PixelSize windowPixels) const;
-  /// The last frame, top row first.
+  /// The last off-screen frame, top row first.
   FramePixels ReadFrame() const { return frame_.Read(); }
   /// What a render-texture camera drew last, or nullopt when none has drawn into it.
   std::optional<FramePixels> ReadRenderTexture(const RenderTexture& texture) const;
@@ -125,6 +140,8 @@ class Renderer {
   std::unique_ptr<ShadowMap> shadowMap_;
   std::unique_ptr<UiRenderer> ui_;
   FrameTarget frame_;
+  FrameTarget windowFrame_;         // the window's own framebuffer
+  const FrameTarget* drawn_ = nullptr;  // which of the two the last frame went to
   EffectMesh effectMesh_;  // rebuilt for each particle system and line
   std::unordered_map<const RenderTexture*, TextureTarget> textureTargets_;
   bool sunShadowReady_ = false;

@@ -27,6 +27,7 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vShadow;
+invariant gl_Position;
 void main() {
   vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
   vWorld = world.xyz;
@@ -105,8 +106,9 @@ layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
 uniform mat4 uViewProjection;
+invariant gl_Position;
 void main() {
-  gl_Position = uViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+  gl_Position = uViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
 }
 )";
 

@@ -12,7 +12,7 @@ ShadowMap::~ShadowMap() {
   if (depth_) glDeleteTextures(1, &depth_);
 }
 
-bool ShadowMap::Create(int size) {
+bool ShadowMap::Create(int size, bool smoothEdges) {
   size_ = size;
   glGenTextures(1, &depth_);
   glBindTexture(GL_TEXTURE_2D, depth_);
@@ -21,7 +21,11 @@ bool ShadowMap::Create(int size) {
   // 5 to 15% less rasterising work per frame, measured on one rasteriser thread).
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   SmoothClampedTexture();
-  // Hardware comparison gives each lookup a filtered lit fraction.
+  if (!smoothEdges) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  }
+  // Hardware comparison gives each lookup a lit fraction (filtered between texels when smooth).
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glGenFramebuffers(1, &framebuffer_);

@@ -13,8 +13,9 @@ class ShadowMap {
   ShadowMap(const ShadowMap&) = delete;
   ShadowMap& operator=(const ShadowMap&) = delete;
 
-  /// Makes the depth texture `size` pixels square; false when the driver refuses it.
-  bool Create(int size);
+  /// Makes the depth texture `size` pixels square, its lookups blended over neighbouring texels
+  /// when `smoothEdges`; false when the driver refuses it.
+  bool Create(int size, bool smoothEdges);
 
   /// Places the box for a camera at `viewPosition` looking along `viewForward`, lit along
   /// `sunDirection`, and returns the light's view-projection (for drawing the casters).

@@ -65,8 +65,8 @@ void AskForCoreContext() {
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  // The frame is drawn off screen and copied in, so the window needs no depth buffer of its own.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // A shown window's frame is drawn straight into it (a hidden one's off screen).
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
 
 }  // namespace
@@ -153,6 +153,8 @@ void Window::SetCursorVisible(bool visible) {
 }
 
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
+
+bool Window::hidden() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN) != 0; }
 
 std::uint32_t Window::id() const { return SDL_GetWindowID(window_); }
 

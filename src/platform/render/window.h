@@ -41,6 +41,8 @@ class Window {
   /// Pixels of the drawing surface (larger than size() on a high-DPI screen).
   PixelSize drawableSize() const;
   bool fullscreen() const;
+  /// Opened hidden (tests): its framebuffer's pixels are not kept.
+  bool hidden() const;
   void SetFullscreen(bool on);
   /// Waits for the display's refresh when swapping (adaptive where the driver has it).
   void SetVsync(bool on);

@@ -16,16 +16,18 @@
 #include "platform/ui/rect_transform.h"
 #include "render_fixture.h"
 #include "sdl_events.h"
+#include "x_window_pixels.h"
 
 namespace {
 
 class RenderSystemTest : public ::testing::Test {
  protected:
+  virtual bool hidden() const { return true; }
   void SetUp() override {
     const XvfbDisplay& x = XvfbDisplay::Shared();
     ASSERT_TRUE(x.running()) << x.error();
     std::string error;
-    window = Window::Open({.width = 320, .height = 180, .vsync = false, .hidden = true}, error);
+    window = Window::Open({.width = 320, .height = 180, .vsync = false, .hidden = hidden()}, error);
     ASSERT_TRUE(window) << error;
     render = RenderSystem::Create(*window, &ui, {}, error);
     ASSERT_TRUE(render) << error;
@@ -134,6 +136,58 @@ TEST_F(RenderSystemTest, F12SavesTheFrameInThePicturesFolder) {
   EXPECT_EQ(w, window->drawableSize().width);
   EXPECT_EQ(h, window->drawableSize().height);
   std::filesystem::remove_all(folder);
+}
+
+// A shown window is drawn into directly; what the X server holds for it is the frame.
+class ShownWindowTest : public RenderSystemTest {
+ protected:
+  bool hidden() const override { return false; }
+
+  /// The window's pixel at (x, y) as the X server has it.
+  FramePixels::Rgba ServerPixel(int x, int y) {
+    FramePixels::Rgba pixel{};
+    std::string error;
+    if (!ReadXWindowPixel(SDL_GetWindowFromID(window->id()), x, y, pixel, error)) ADD_FAILURE() << error;
+    return pixel;
+  }
+
+  void ShowRedSquareOnBlue() {
+    Camera* camera = engine->world().CreateGameObject("Main Camera")->AddComponent<Camera>();
+    camera->gameObject()->SetTag("MainCamera");
+    camera->clearColor = Color::blue();
+    camera->transform()->SetPosition({0, 0, -3});
+    GameObject* square = engine->world().CreateGameObject("Square");
+    square->AddComponent<MeshFilter>()->SetPrimitive(PrimitiveType::Cube);
+    square->AddComponent<MeshRenderer>()->SetMaterial(std::make_shared<Material>(ShaderKind::Unlit, Color::red()));
+  }
+};
+
+TEST_F(ShownWindowTest, TheFrameIsDrawnIntoTheWindowWithoutACopy) {
+  ShowRedSquareOnBlue();
+  engine->Tick(0.02f);
+  engine->Tick(0.02f);
+  EXPECT_RGB_NEAR(ServerPixel(160, 90), 255, 0, 0, 2);
+  EXPECT_RGB_NEAR(ServerPixel(5, 5), 0, 0, 255, 2);
+  EXPECT_EQ(render->renderer().ReadFrame().width, 0) << "no off-screen frame was made";
+}
+
+TEST_F(ShownWindowTest, AScreenshotOfAShownWindowIsTheFrameItShows) {
+  ShowRedSquareOnBlue();
+  engine->Tick(0.02f);
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / ("transformer-shown-" + std::to_string(getpid()) + ".png");
+  std::string error;
+  ASSERT_TRUE(render->SaveScreenshot(file, error)) << error;
+  int w = 0, h = 0, channels = 0;
+  unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
+  ASSERT_TRUE(pixels);
+  const auto at = [&](int x, int y) {
+    const unsigned char* p = pixels + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+    return FramePixels::Rgba{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_RGB_NEAR(at(w / 2, h / 2), 255, 0, 0, 2);
+  EXPECT_RGB_NEAR(at(5, 5), 0, 0, 255, 2);
+  stbi_image_free(pixels);
+  std::filesystem::remove(file);
 }
 
 TEST_F(RenderSystemTest, ClosingTheWindowIsReported) {

@@ -191,6 +191,47 @@ TEST_F(RenderTest, CamerasWithARenderTextureDrawIntoIt) {
   EXPECT_EQ(renderer->stats().cameras, 2);
 }
 
+// Across a shadow's edges, on a coarse map (a texel is about two pixels): smooth edges pass
+// through shades between lit and shadowed, sharp ones jump from one to the other.
+TEST_F(RenderTest, ShadowEdgesAreSmoothOrSharpAsAsked) {
+  struct Case {
+    RendererOptions::ShadowEdges edges;
+    bool expectBetween;
+  };
+  Camera* camera = MakeCamera({0, 8, -3}, {0, 0, 0});
+  MakeShape(PrimitiveType::Plane, {0, 0, 0}, ShaderKind::OpaqueLit, Color::white(), "Ground");
+  MakeShape(PrimitiveType::Cube, {0, 0.5f, 0}, ShaderKind::OpaqueLit, Color::white(), "Block");
+  MakeSun({1, -1, 0});  // the shadow falls toward +x, up to x = 1.5, between z = -0.5 and 0.5
+  for (const Case c : {Case{RendererOptions::ShadowEdges::Smooth, true}, Case{RendererOptions::ShadowEdges::Sharp, false}}) {
+    SCOPED_TRACE(c.expectBetween ? "smooth" : "sharp");
+    renderer.reset();
+    std::string error;
+    renderer = Renderer::Create({.shadowMapSize = 64, .shadowDistance = 8, .shadowEdges = c.edges}, error);
+    ASSERT_TRUE(renderer) << error;
+    const FramePixels frame = Draw();
+    const int shadowed = Brightness(PixelOf(frame, *camera, {1.0f, 0, 0}));
+    const int lit = Brightness(PixelOf(frame, *camera, {-1.5f, 0, 0}));
+    ASSERT_GT(lit, shadowed + 150);
+    int between = 0;
+    for (float z = -0.9f; z <= 0.3f; z += 0.01f)
+      for (float x = 0.6f; x <= 2.0f; x += 0.01f) {
+        const int b = Brightness(PixelOf(frame, *camera, {x, 0, z}));
+        if (b > shadowed + 20 && b < lit - 20) ++between;
+      }
+    if (c.expectBetween) EXPECT_GT(between, 50);
+    else EXPECT_EQ(between, 0);
+  }
+}
+
+TEST(SoftwareRasteriser, IsKnownByTheDriversName) {
+  EXPECT_TRUE(IsSoftwareRasteriser("llvmpipe (LLVM 15.0.6, 256 bits)"));
+  EXPECT_TRUE(IsSoftwareRasteriser("softpipe"));
+  EXPECT_TRUE(IsSoftwareRasteriser("Google SwiftShader"));
+  EXPECT_FALSE(IsSoftwareRasteriser("AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)"));
+  EXPECT_FALSE(IsSoftwareRasteriser("Mali-G78"));
+  EXPECT_FALSE(IsSoftwareRasteriser(""));
+}
+
 TEST_F(RenderTest, ObjectsSharingAMeshAreOneDrawCallWhateverTheirColours) {
   Camera* camera = MakeCamera({0, 0, -30}, {0, 0, 0}, Color::black());
   auto metal = std::make_shared<Material>(ShaderKind::Unlit, Color{0.6f, 0.6f, 0.6f, 1});
