@@ -74,12 +74,6 @@ void SetCulling(bool on) {
 
 }  // namespace
 
-bool IsSoftwareRasteriser(std::string_view rendererName) {
-  for (std::string_view cpu : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
-    if (rendererName.find(cpu) != std::string_view::npos) return true;
-  return false;
-}
-
 std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::string& error) {
   std::unique_ptr<Renderer> r(new Renderer());
   r->options_ = options;
@@ -133,11 +127,7 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::
 
   if (options.shadows) {
     r->shadowMap_ = std::make_unique<ShadowMap>();
-    bool smooth = options.shadowEdges == RendererOptions::ShadowEdges::Smooth;
-    if (options.shadowEdges == RendererOptions::ShadowEdges::Auto) {
-      const GLubyte* name = glGetString(GL_RENDERER);
-      smooth = !IsSoftwareRasteriser(name ? reinterpret_cast<const char*>(name) : "");
-    }
+    const bool smooth = options.shadowEdges == RendererOptions::ShadowEdges::Smooth;
     if (!r->shadowMap_->Create(options.shadowMapSize, smooth)) {
       error = "the sun's shadow map cannot be made (" + std::to_string(options.shadowMapSize) + " pixels)";
       return nullptr;

@@ -15,7 +15,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -43,9 +42,9 @@ struct RendererOptions {
   /// Scene units ahead of the camera that receive sun shadows.
   float shadowDistance = 60;
   /// Shadow edges blended over neighbouring texels (four depth comparisons a pixel) or taken from
-  /// the nearest texel (one). Auto is sharp on a software rasteriser, where the blend costs about a
-  /// sixth of the town's frame, and smooth on graphics hardware, where it costs nothing.
-  enum class ShadowEdges { Auto, Smooth, Sharp } shadowEdges = ShadowEdges::Auto;
+  /// the nearest texel (one: on one software-rasteriser thread a sixth less work over the town,
+  /// but stair-stepped edges, and no faster on this machine's fifteen threads).
+  enum class ShadowEdges { Smooth, Sharp } shadowEdges = ShadowEdges::Smooth;
 };
 
 /// Where a frame is drawn: into the renderer's own picture, which `Present` copies onto the
@@ -53,8 +52,6 @@ struct RendererOptions {
 /// buffer, which saves the copy.
 enum class FrameDestination { Offscreen, Window };
 
-/// True for a renderer name ("llvmpipe (LLVM 15.0.6, 256 bits)") that rasterises on the CPU.
-bool IsSoftwareRasteriser(std::string_view rendererName);
 
 /// What the last frame cost.
 struct FrameStats {

@@ -223,15 +223,6 @@ TEST_F(RenderTest, ShadowEdgesAreSmoothOrSharpAsAsked) {
   }
 }
 
-TEST(SoftwareRasteriser, IsKnownByTheDriversName) {
-  EXPECT_TRUE(IsSoftwareRasteriser("llvmpipe (LLVM 15.0.6, 256 bits)"));
-  EXPECT_TRUE(IsSoftwareRasteriser("softpipe"));
-  EXPECT_TRUE(IsSoftwareRasteriser("Google SwiftShader"));
-  EXPECT_FALSE(IsSoftwareRasteriser("AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)"));
-  EXPECT_FALSE(IsSoftwareRasteriser("Mali-G78"));
-  EXPECT_FALSE(IsSoftwareRasteriser(""));
-}
-
 TEST_F(RenderTest, ObjectsSharingAMeshAreOneDrawCallWhateverTheirColours) {
   Camera* camera = MakeCamera({0, 0, -30}, {0, 0, 0}, Color::black());
   auto metal = std::make_shared<Material>(ShaderKind::Unlit, Color{0.6f, 0.6f, 0.6f, 1});
