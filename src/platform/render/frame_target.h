@@ -34,7 +34,6 @@ class FrameTarget {
   void Bind() const;
   /// Reads the colour buffer back (the window's back buffer, before it is swapped).
   FramePixels Read() const;
-  bool isWindow() const { return isWindow_; }
 
   int width() const { return width_; }
   int height() const { return height_; }

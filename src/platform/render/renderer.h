@@ -52,7 +52,6 @@ struct RendererOptions {
 /// buffer, which saves the copy.
 enum class FrameDestination { Offscreen, Window };
 
-
 /// What the last frame cost.
 struct FrameStats {
   int drawCalls = 0;        // all of them: shadows, depths, scene and UI
