@@ -29,4 +29,5 @@ void HoldButton::Describe(Fields<HoldButton>& f) {
   f.Field("virtualButton", &HoldButton::virtualButton).Help("\"Fire1\", \"Fire2\", \"Fire3\", \"Jump\", or empty");
   f.Field("onPointerDown", &HoldButton::onPointerDown);
   f.Field("onPointerUp", &HoldButton::onPointerUp);
+  f.Field("key", &HoldButton::key).Help("a desktop key that holds the button where a finger could, while it is down");
 }

@@ -7,12 +7,16 @@
 
 #include "platform/content/bound_event.h"
 #include "platform/ui/pointer_events.h"
+#include "platform/input/virtual_input.h"
 #include "platform/ui/selectable.h"
 
 class HoldButton : public Selectable, public IPointerHandler {
  public:
   /// The virtual button held while pressed; empty for none.
   std::string virtualButton;
+  /// A key that holds the button as a finger at its centre would, for as long as the key is down
+  /// (so not while the button is hidden or covered); None: no key.
+  KeyCode key = KeyCode::None;
   BoundEvent onPointerDown;
   BoundEvent onPointerUp;
 

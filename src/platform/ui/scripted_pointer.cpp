@@ -21,6 +21,7 @@ int UiSystem::FreeScriptedPointer() const {
     taken = false;
     for (const auto& [path, pointer] : scriptedHolds_)
       if (pointer == id) taken = true;
+    if (keyHolds_.contains(id)) taken = true;
     if (taken) --id;
   }
   return id;

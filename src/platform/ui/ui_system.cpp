@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/hold_button.h"
 #include "platform/ui/pointer_reach.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_tree.h"
@@ -26,14 +27,23 @@ void UiSystem::BeginFrame() {
   std::vector<QueuedEvent> events;
   events.swap(queue_);
   for (const QueuedEvent& event : events) Deliver(event);
-  ClickKeyedButtons();
+  PlayKeyedControls();
   ReleaseLostPresses();
 }
 
-void UiSystem::ClickKeyedButtons() {
+void UiSystem::PlayKeyedControls() {
   Engine* engine = Engine::TryCurrent();
   if (!engine) return;
   const VirtualInput& input = engine->input();
+  // A hold ends with its key (a press a dialog took away has ended already).
+  for (auto it = keyHolds_.begin(); it != keyHolds_.end();) {
+    if (input.GetKey(it->second)) {
+      ++it;
+      continue;
+    }
+    if (const auto press = presses_.find(it->first); press != presses_.end()) Up(it->first, press->second.lastPosition, true);
+    it = keyHolds_.erase(it);
+  }
   bool anyKey = false;
   for (int k = 1; k < static_cast<int>(KeyCode::Count) && !anyKey; ++k) anyKey = input.GetKeyDown(static_cast<KeyCode>(k));
   if (!anyKey) return;
@@ -45,6 +55,14 @@ void UiSystem::ClickKeyedButtons() {
       if (!reach.reached()) continue;
       Down(kScriptedClickPointer, reach.centre);
       Up(kScriptedClickPointer, reach.centre, true);
+    }
+    for (const HoldButton* button : element.object->GetComponents<HoldButton>()) {
+      if (button->key == KeyCode::None || !input.GetKeyDown(button->key) || !LiveHandler(button)) continue;
+      const PointerReach reach = ReachByPointer(element.object->path(), elements);
+      if (!reach.reached()) continue;
+      const int pointer = FreeScriptedPointer();
+      Down(pointer, reach.centre);
+      if (presses_.contains(pointer)) keyHolds_[pointer] = button->key;
     }
   }
 }
@@ -73,6 +91,7 @@ void UiSystem::ReleaseLostPresses() {
 void UiSystem::OnSceneUnloading(Scene&) {
   // The controls go with the scene and let go of their input in OnDisable.
   presses_.clear();
+  keyHolds_.clear();
   for (const auto& [path, pointer] : scriptedHolds_) spentHolds_.insert(path);
   scriptedHolds_.clear();
 }

@@ -99,8 +99,9 @@ class UiSystem : public EngineSystem {
   void Play(const UiAction& action);
   int FreeScriptedPointer() const;
   /// Clicks, through the scripted click pointer, every live button whose key went down this
-  /// frame and that a finger could reach at its centre.
-  void ClickKeyedButtons();
+  /// frame and that a finger could reach at its centre; presses such a hold button with a
+  /// scripted pointer of its own until its key comes up.
+  void PlayKeyedControls();
   /// Ends, without a click, every press whose control a new press where it began would no
   /// longer reach, or that takes no presses now.
   void ReleaseLostPresses();
@@ -109,4 +110,5 @@ class UiSystem : public EngineSystem {
   std::map<int, Press> presses_;
   std::map<std::string, int> scriptedHolds_;  // held control's path -> its scripted pointer
   std::set<std::string> spentHolds_;          // holds reported as not pressed, or ended with their scene
+  std::map<int, KeyCode> keyHolds_;           // a hold button's scripted pointer -> the key holding it
 };

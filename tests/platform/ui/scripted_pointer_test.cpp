@@ -195,6 +195,42 @@ TEST_F(HoldTest, AHoldThatCannotPressAndAReleaseOfNothingAreReported) {
   EXPECT_EQ(log.lines().size(), 2u);
 }
 
+TEST_F(HoldTest, AHoldButtonsKeyHoldsItWhileTheKeyIsDownAndOnlyWhereAFingerCouldReachIt) {
+  fire->key = KeyCode::F;
+  Play(R"({"events": [{"frame": 3, "key": "F", "for": 0.08}]})");
+  const std::vector<long> held = HeldFrames(10);
+  ASSERT_EQ(downs.size(), 1u);
+  ASSERT_EQ(ups.size(), 1u);
+  // The UI reads keys as its frame begins, before the script plays that frame's events: a
+  // scripted key reaches it on the next frame (a window's key, read earlier, on the same one).
+  EXPECT_EQ(downs[0], 4);
+  EXPECT_EQ(held.front(), 4);
+  EXPECT_EQ(held.back(), ups[0] - 1) << "Fire1 is let go on the frame the key comes up";
+  EXPECT_EQ(static_cast<long>(held.size()), ups[0] - downs[0]);
+
+  // Under a full-screen panel the key presses nothing.
+  downs.clear();
+  ups.clear();
+  GameObject* backdrop = MakeElement("Backdrop", canvas, {0, 0}, {1280, 720});
+  backdrop->AddComponent<Image>();
+  Play(R"({"events": [{"frame": )" + std::to_string(Time::frameCount() + 1) + R"(, "key": "F", "for": 0.08}]})");
+  EXPECT_TRUE(HeldFrames(8).empty());
+  EXPECT_TRUE(downs.empty());
+
+  // A dialog that comes up while the key is held ends the hold; the key coming up later adds nothing.
+  engine.world().DestroyImmediate(backdrop);
+  Play(R"({"events": [{"frame": )" + std::to_string(Time::frameCount() + 1) + R"(, "key": "F", "for": 0.2}]})");
+  Tick();
+  Tick();
+  ASSERT_TRUE(engine.input().GetButton("Fire1"));
+  MakeElement("Dialog", MakeCanvas("Dialogs", 5), {0, 0}, {1280, 720})->AddComponent<Image>();
+  Tick();
+  EXPECT_FALSE(engine.input().GetButton("Fire1"));
+  EXPECT_TRUE(HeldFrames(12).empty());
+  EXPECT_EQ(downs.size(), 1u);
+  EXPECT_EQ(ups.size(), 1u);
+}
+
 TEST_F(ScriptedPointerTest, AButtonsKeyClicksItOnlyWhereAFingerCouldReachIt) {
   ok->key = KeyCode::C;
   struct Case {
