@@ -13,8 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "support/child_process.h"
-#include "support/dump_lines.h"
+#include "gameplay_dump_run.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -35,17 +34,12 @@ constexpr const char* kTankerAt = "/Levels/Level2/Tanker:Transform.position";
 constexpr const char* kLevel = "/LevelManager:LevelManager.levelState";
 
 std::vector<nlohmann::json> PlayTheTour(const ScratchDir& scratch) {
-  std::string fields;
-  for (const char* field : {kForm, kIndex, kState, kFly, kFire, kUnicornAt, kLeftGun, kRightGun, kTilt, kAircraftAt,
-                            kBikeAt, kHooked, kTankerAt, kLevel})
-    fields += std::string(fields.empty() ? "" : ",") + field;
-  const ProcessResult run = RunProcess({GameBinary(), "--headless", "--scene", "GamePlay", "--level", "2", "--input",
-                                        std::string(TRANSFORMER_SOURCE_CONTENT) + "/scenes/test/flight_tow.input.json",
-                                        "--seconds", "82", "--data-dir", (scratch.path() / "save").string(),
-                                        "--dump-every", "5", "--dump", fields});
-  EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.err, "");  // every control reached, no content or asset error
-  return DumpLines(run.out);
+  return DumpGamePlayRun(scratch, {.level = 2,
+                                   .script = std::string(TRANSFORMER_SOURCE_CONTENT) + "/scenes/test/flight_tow.input.json",
+                                   .seconds = 82,
+                                   .dumpEvery = 5,
+                                   .fields = {kForm, kIndex, kState, kFly, kFire, kUnicornAt, kLeftGun, kRightGun, kTilt,
+                                              kAircraftAt, kBikeAt, kHooked, kTankerAt, kLevel}});
 }
 
 std::string FormOf(const nlohmann::json& f) { return f[kForm].is_null() ? "" : f[kForm]["ref"].get<std::string>(); }

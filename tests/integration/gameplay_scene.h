@@ -24,6 +24,7 @@
 #include "platform/services/leaderboard_service.h"
 #include "platform/ui/ui_system.h"
 #include "support/scratch_dir.h"
+#include "support/game_content.h"
 
 inline constexpr int kGamePlayScene = 4;
 
@@ -44,8 +45,7 @@ class GamePlayScene : public ::testing::Test {
 
   /// Loads the scene from the game's content with level `number` chosen.
   void Load(int number) {
-    EngineConfig config;
-    config.contentDir = TRANSFORMER_SOURCE_CONTENT;
+    EngineConfig config = GameContentConfig();
     config.dataDir = data.path();
     engine_ = std::make_unique<Engine>(config);
     engine_->AddSystem(physics);

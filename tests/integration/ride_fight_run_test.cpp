@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/child_process.h"
-#include "support/dump_lines.h"
+#include "gameplay_dump_run.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -29,17 +28,13 @@ constexpr const char* kTargetHealth = "/Levels/Level1/Targets/RoadEnd:Health.cur
 constexpr const char* kTargetDead = "/Levels/Level1/Targets/RoadEnd:Health.isDead";
 
 std::vector<nlohmann::json> RideAndFight(const ScratchDir& scratch) {
-  std::string fields;
-  for (const char* field :
-       {kGear, kSpeed, kBraking, kForm, kRobotOut, kBikeOut, kCamera, kCrossHair, kTargetHealth, kTargetDead})
-    fields += std::string(fields.empty() ? "" : ",") + field;
-  const std::string script = std::string(TRANSFORMER_SOURCE_CONTENT) + "/scenes/test/gameplay_ride_fight.input.json";
-  const ProcessResult run =
-      RunProcess({GameBinary(), "--headless", "--scene", "GamePlay", "--level", "1", "--input", script, "--seconds",
-                  "30", "--data-dir", (scratch.path() / "save").string(), "--dump-every", "15", "--dump", fields});
-  EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.err, "");  // every control reached, no content or asset error
-  return DumpLines(run.out);
+  return DumpGamePlayRun(
+      scratch, {.level = 1,
+                .script = std::string(TRANSFORMER_SOURCE_CONTENT) + "/scenes/test/gameplay_ride_fight.input.json",
+                .seconds = 30,
+                .dumpEvery = 15,
+                .fields = {kGear, kSpeed, kBraking, kForm, kRobotOut, kBikeOut, kCamera, kCrossHair, kTargetHealth,
+                           kTargetDead}});
 }
 
 // The first line at or after `from` that `holds`, or lines.size().

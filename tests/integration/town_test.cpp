@@ -29,6 +29,7 @@
 #include "platform/scene/scene_manager.h"
 #include "props/volumteric_light_mesh.h"
 #include "support/scratch_dir.h"
+#include "support/game_content.h"
 
 namespace {
 
@@ -41,8 +42,7 @@ class Town : public ::testing::Test {
     GameManager::Reset();
     Preferences::Reset();
     Application::ResetSettings();
-    EngineConfig config;
-    config.contentDir = TRANSFORMER_SOURCE_CONTENT;
+    EngineConfig config = GameContentConfig();
     config.dataDir = data.path();
     engine = std::make_unique<Engine>(config);
     engine->AddSystem(physics);

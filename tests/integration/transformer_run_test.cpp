@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/child_process.h"
-#include "support/dump_lines.h"
+#include "gameplay_dump_run.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -34,15 +33,11 @@ std::vector<nlohmann::json> RideAndTransform(const ScratchDir& scratch) {
     {"t": 6.0, "axis": {"Vertical": 0}},
     {"t": 7.0, "click": "/HUD/BikeControls/TransformButton"},
     {"t": 10.0, "click": "/HUD/RobotControls/AimButton"}]})";
-  std::string fields;
-  for (const char* field : {kIndex, kForm, kRobot, kBike, kModel, kBikeAt, kCamera, kFire})
-    fields += std::string(fields.empty() ? "" : ",") + field;
-  const ProcessResult run =
-      RunProcess({GameBinary(), "--headless", "--scene", "GamePlay", "--level", "1", "--input", script, "--seconds",
-                  "11", "--data-dir", (scratch.path() / "save").string(), "--dump-every", "6", "--dump", fields});
-  EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.err, "");  // every control reached, no content or asset error
-  return DumpLines(run.out);
+  return DumpGamePlayRun(scratch, {.level = 1,
+                                   .script = script,
+                                   .seconds = 11,
+                                   .dumpEvery = 6,
+                                   .fields = {kIndex, kForm, kRobot, kBike, kModel, kBikeAt, kCamera, kFire}});
 }
 
 TEST(TransformerRun, TheBikeRidesThenTheTransformButtonBringsOutTheRobotWhoseAimTurnsTheCamera) {

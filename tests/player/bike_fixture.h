@@ -34,6 +34,7 @@
 #include "player/hook.h"
 #include "player/register_bike_types.h"
 #include "player/register_player_types.h"
+#include "support/game_content.h"
 
 class BikeTest : public ::testing::Test {
  protected:
@@ -46,7 +47,7 @@ class BikeTest : public ::testing::Test {
     RegisterEffectsTypes();
     RegisterBikeTypes();
     RegisterPlayerTypes();  // the form's camera anchor
-    engine = std::make_unique<Engine>(Config());
+    engine = std::make_unique<Engine>(GameContentConfig());
     engine->AddSystem(physics);
     engine->AddSystem(audio);
     engine->AddSystem(effects);
@@ -59,12 +60,6 @@ class BikeTest : public ::testing::Test {
     engine.reset();
     LayerCollisions::Reset();
     Layers::ResetToBuiltIn();
-  }
-
-  static EngineConfig Config() {
-    EngineConfig config;
-    config.contentDir = TRANSFORMER_SOURCE_CONTENT;
-    return config;
   }
 
   GameObject* Make(const std::string& name, GameObject* parent = nullptr) {

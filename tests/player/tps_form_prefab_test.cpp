@@ -28,6 +28,7 @@
 #include "player/health_registration.h"
 #include "player/register_player_types.h"
 #include "player/tps_controller.h"
+#include "support/game_content.h"
 
 namespace {
 
@@ -57,18 +58,13 @@ class TpsFormPrefab : public ::testing::Test {
     Layers::ResetToBuiltIn();
   }
 
-  static EngineConfig Config() {
-    EngineConfig config;
-    config.contentDir = TRANSFORMER_SOURCE_CONTENT;
-    return config;
-  }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine_->Tick(0.02f);
   }
 
   PhysicsSystem physics_;
   AnimationSystem animation_;
-  std::unique_ptr<Engine> engine_ = std::make_unique<Engine>(Config());
+  std::unique_ptr<Engine> engine_ = std::make_unique<Engine>(GameContentConfig());
   GameObject* hub_ = nullptr;
 };
 

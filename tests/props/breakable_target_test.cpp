@@ -23,18 +23,14 @@
 #include "player/gun_fixture.h"
 #include "props/breakable_target.h"
 #include "props/register_target_types.h"
+#include "support/game_content.h"
 
 namespace {
 
-EngineConfig GameContent() {
-  EngineConfig config;
-  config.contentDir = TRANSFORMER_SOURCE_CONTENT;
-  return config;
-}
 
 class BreakableTargetTest : public gun_test::GunTest {
  protected:
-  BreakableTargetTest() : GunTest(GameContent()) {
+  BreakableTargetTest() : GunTest(GameContentConfig()) {
     RegisterPhysicsTypes();
     RegisterEffectsTypes();
     RegisterCoreTypes();

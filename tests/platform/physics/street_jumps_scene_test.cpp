@@ -19,6 +19,7 @@
 #include "platform/physics/register_physics_types.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
+#include "support/game_content.h"
 
 namespace {
 
@@ -27,9 +28,7 @@ class StreetJumps : public ::testing::Test {
   StreetJumps() {
     RegisterEngineTypes();
     RegisterPhysicsTypes();
-    EngineConfig config;
-    config.contentDir = TRANSFORMER_SOURCE_CONTENT;
-    engine = std::make_unique<Engine>(config);
+    engine = std::make_unique<Engine>(GameContentConfig());
     engine->AddSystem(physics);
     const auto file = std::filesystem::path(TRANSFORMER_SOURCE_CONTENT) / "scenes/test/street_jumps.json";
     LoadErrors errors;
